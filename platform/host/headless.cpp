@@ -1,0 +1,62 @@
+#include "platform/host/headless.h"
+
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+
+HeadlessHost::HeadlessHost(int32_t start_clock_centis) : start_centis_(start_clock_centis) {}
+
+void HeadlessHost::Attach(Platform& platform) { platform_ = &platform; }
+
+uint64_t HeadlessHost::TicksOf(double seconds) {
+  return seconds <= 0 ? 0 : static_cast<uint64_t>(std::llround(seconds * kTicksPerSecond));
+}
+
+int32_t HeadlessHost::TimeOfDayCentis() {
+  constexpr int64_t kDay = 24LL * 60 * 60 * 100;
+  return static_cast<int32_t>((start_centis_ + static_cast<int64_t>(ticks_ / 6)) % kDay);
+}
+
+void HeadlessHost::AddKeys(double seconds, const std::string& sjis_keys) {
+  uint64_t at = TicksOf(seconds);
+  for (size_t i = 0; i < sjis_keys.size();) {
+    size_t n = IsSjisLead(static_cast<unsigned char>(sjis_keys[i])) && i + 1 < sjis_keys.size() ? 2 : 1;
+    keys_.emplace(at, sjis_keys.substr(i, n));
+    i += n;
+  }
+}
+
+void HeadlessHost::AddAction(double seconds, std::function<void(Platform&)> action) {
+  actions_.emplace(TicksOf(seconds), std::move(action));
+}
+
+void HeadlessHost::SetTimeLimit(double seconds) { limit_ = TicksOf(seconds); }
+
+void HeadlessHost::DeliverDue() {
+  while (!actions_.empty() && actions_.begin()->first <= ticks_) {
+    auto action = std::move(actions_.begin()->second);
+    actions_.erase(actions_.begin());
+    action(*platform_);
+  }
+  while (!keys_.empty() && keys_.begin()->first <= ticks_) {
+    platform_->system.PushKey(keys_.begin()->second);
+    keys_.erase(keys_.begin());
+  }
+}
+
+void HeadlessHost::Pump() { DeliverDue(); }
+
+void HeadlessHost::WaitTick() {
+  if (ticks_ >= limit_) throw HostStop{HostStop::Why::TimeLimit};
+  ++ticks_;
+  platform_->music.Tick();
+  if (tick_hook_) tick_hook_(*platform_);
+  DeliverDue();
+  if (ticks_ % kTicksPerRefresh == 0) platform_->screen.MarkShown();
+}
+
+}  // namespace veld

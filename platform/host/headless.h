@@ -1,0 +1,54 @@
+// The headless host: a virtual clock that advances only where the machine
+// would wait, keys from a script, and hooks that see every play tick and
+// every display refresh. It backs the tests and veld-run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace veld {
+
+class HeadlessHost : public Host {
+ public:
+  static constexpr int kTicksPerSecond = 600;
+  static constexpr int kTicksPerRefresh = 10;  // 60 Hz display
+
+  // start_clock_centis: time of day at tick 0, hundredths since midnight.
+  explicit HeadlessHost(int32_t start_clock_centis = 0);
+
+  void Attach(Platform& platform) override;
+  void Pump() override;
+  void WaitTick() override;
+  uint64_t PlayTicks() const override { return ticks_; }
+  int32_t TimeOfDayCentis() override;
+
+  // Keys (Shift-JIS, one key per character) delivered at virtual time t.
+  void AddKeys(double seconds, const std::string& sjis_keys);
+  // Called once when virtual time first reaches t (before that tick's refresh).
+  void AddAction(double seconds, std::function<void(Platform&)> action);
+  // WaitTick throws HostStop{TimeLimit} once virtual time reaches t.
+  void SetTimeLimit(double seconds);
+  // Called after every play tick (for WAV capture and measurements).
+  void SetTickHook(std::function<void(Platform&)> hook) { tick_hook_ = std::move(hook); }
+
+  static uint64_t TicksOf(double seconds);
+  Platform& Machine() { return *platform_; }
+
+ private:
+  void DeliverDue();
+
+  Platform* platform_ = nullptr;
+  int32_t start_centis_;
+  uint64_t ticks_ = 0;
+  uint64_t limit_ = UINT64_MAX;
+  std::multimap<uint64_t, std::string> keys_;
+  std::multimap<uint64_t, std::function<void(Platform&)>> actions_;
+  std::function<void(Platform&)> tick_hook_;
+};
+
+}  // namespace veld

@@ -1,0 +1,75 @@
+// Keyboard, clock, random numbers, sequential files and program chaining.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veld {
+
+class Host;
+
+enum class FileMode { Read, Write };
+
+class System {
+ public:
+  static constexpr int kKeyBufferSize = 16;
+  static constexpr int kChannels = 16;  // channel numbers 1..15
+  static constexpr uint32_t kStartSeed = 327680;
+
+  explicit System(Host* host);
+  ~System();
+
+  // Program-start state: no files open, empty key buffer, start seed.
+  // Open write files are discarded, not committed.
+  void Reset();
+
+  // --- Keyboard ---------------------------------------------------------
+  // Next key (one character; two bytes for a double-byte code) or "".
+  std::string ReadKey();
+  // Host side: queue one key. Returns false (key dropped) when full.
+  bool PushKey(std::string key);
+  size_t KeysWaiting() const { return keys_.size(); }
+
+  // --- Clock and random numbers -----------------------------------------
+  float ReadTimer();
+  float Random();
+  void Randomize(double x);
+  uint32_t Seed() const { return seed_; }
+
+  // --- Sequential files (in the game directory) --------------------------
+  void SetDirectory(std::filesystem::path dir) { dir_ = std::move(dir); }
+  const std::filesystem::path& Directory() const { return dir_; }
+  void OpenSequentialFile(std::string_view name, int channel, FileMode mode);
+  double ReadNumberField(int channel);
+  std::string ReadTextField(int channel);
+  void WriteNumberLine(int channel, long value);
+  // Closing a write channel replaces the file atomically with what was written.
+  void CloseFile(int channel);
+  void CloseAllFiles();  // commits every open write channel
+
+  // --- Program chaining ---------------------------------------------------
+  [[noreturn]] void RunProgram(std::string_view name);
+  [[noreturn]] void EndProgram();
+
+ private:
+  struct Channel;
+  Channel& Open(int channel);
+  int PeekByte(Channel& ch) const;
+
+  Host* host_;
+  std::deque<std::string> keys_;
+  uint64_t last_empty_key_tick_ = UINT64_MAX;
+  uint32_t seed_ = kStartSeed;
+  std::filesystem::path dir_ = ".";
+  std::array<std::unique_ptr<Channel>, kChannels> channels_;
+};
+
+// True for a plain 8.3 file name of the current directory ("VELDRAKE.CFG").
+bool IsValidFileName(std::string_view name);
+
+}  // namespace veld
