@@ -1,0 +1,14 @@
+// What the display shows: the visible page through the palette, with the
+// text layer's glyphs in their fixed colours over it.
+#pragma once
+
+#include <cstdint>
+
+namespace veld {
+
+class Screen;
+
+// Writes 640 x 400 pixels, row by row, as 0xAARRGGBB words (alpha 0xFF).
+void ComposeRgba(const Screen& screen, uint32_t* out);
+
+}  // namespace veld
