@@ -1,0 +1,179 @@
+#include "title/title.h"
+
+#include <string>
+
+#include "data/config.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+#include "title/panel.h"
+#include "title/title_program.h"
+
+namespace veld {
+namespace {
+
+// A dark-to-light grey ramp with a slight green cast (G*256 + R*16 + B).
+constexpr std::array<int, 8> kTitlePalette = {0x000, 0x322, 0x544, 0x766,
+                                              0x988, 0xBAA, 0xDCC, 0xFEE};
+
+// Rows -5..2 from top to bottom, columns 0..7 from left to right.
+constexpr uint8_t kTitleGrid[8][8] = {
+    {1, 2, 3, 4, 4, 3, 2, 1}, {2, 1, 2, 3, 3, 2, 1, 2}, {3, 2, 5, 6, 6, 5, 2, 3},
+    {4, 5, 6, 7, 7, 4, 5, 4}, {4, 5, 6, 7, 5, 6, 5, 4}, {3, 4, 5, 6, 4, 5, 4, 3},
+    {2, 3, 4, 3, 5, 4, 3, 2}, {1, 2, 3, 2, 4, 3, 2, 1},
+};
+
+struct TitleText {
+  int row;
+  int column;
+  std::string sjis;
+};
+
+const std::array<TitleText, 6>& TitleTexts() {
+  static const std::array<TitleText, 6> texts = {{
+      {6, 32, Sjis("-3D Shooting Game-")},
+      {8, 28, Sjis("【 ＶＥＬＤＲＡＫＥ 】")},
+      {10, 29, Sjis(" QUILLMAR Slate Edition.")},
+      {15, 38, Sjis("Ver.1.0")},
+      {18, 34, Sjis("Hit [E] to END")},
+      {19, 31, Sjis("Hit [SPACE] to START")},
+  }};
+  return texts;
+}
+
+// UTF-8 never takes fewer bytes than the Shift-JIS columns it becomes.
+static_assert(sizeof(kCreditLine) - 1 <= 29, "the credit line has 29 columns");
+
+const std::string& CreditText() {
+  static const std::string text = Sjis(kCreditLine);
+  return text;
+}
+
+const std::string& FarewellText() {
+  static const std::string text = Sjis("おつかれさまでした...。");
+  return text;
+}
+
+}  // namespace
+
+TitleProgram::TitleProgram(Platform& platform) : platform_(platform) {}
+
+void TitleProgram::Run() {
+  StartUp();
+  for (;;) {
+    platform_.PollEvents();
+    std::string key = platform_.system.ReadKey();
+    if (key == "e" || key == "E") SayFarewell();
+    if (key == " ") StartGame();
+    DrawFrame();
+  }
+}
+
+void TitleProgram::StartUp() {
+  Screen& screen = platform_.screen;
+  BuildTrigTables(Tables);
+  screen.SetColourMode(3);
+  screen.SetWindow(0, 0, 639, 399, false);
+  screen.ResetViewport();
+  screen.ClearScreen(ClearKind::All);
+  SetTitlePalette();
+  LoadTitleGrid();
+  screen.SetScreenPages(0, 0);
+  screen.ClearScreen(ClearKind::All);
+  screen.SetScreenPages(1, 1);
+  screen.ClearScreen(ClearKind::All);
+  TitlePage = 0;
+  PanelAngle.fill(0);
+  PrintTitleTexts();
+}
+
+void TitleProgram::SetTitlePalette() {
+  TitlePalette = kTitlePalette;
+  for (int i = 0; i < 8; ++i) platform_.screen.SetPalette(i, TitlePalette[i]);
+}
+
+void TitleProgram::LoadTitleGrid() {
+  for (int r = 0; r < kGridSize; ++r)
+    for (int c = 0; c < kGridSize; ++c) TitleGrid[r][c] = kTitleGrid[r][c];
+}
+
+void TitleProgram::PrintTitleTexts() {
+  Screen& screen = platform_.screen;
+  screen.SetTextColour(7);
+  screen.SetTextWindow(1, 25);
+  for (const TitleText& t : TitleTexts()) {
+    screen.LocateText(t.row, t.column);
+    screen.PrintText(t.sjis, false);
+  }
+  screen.SetTextColour(1);
+  screen.LocateText(24, 27);
+  screen.PrintText(CreditText(), false);
+}
+
+// Both pages blank with their full-screen window and viewport, and the text
+// layer blank too.
+void TitleProgram::ClearBothPages() {
+  Screen& screen = platform_.screen;
+  for (int page = 0; page <= 1; ++page) {
+    screen.SetScreenPages(page, page);
+    screen.SetWindow(0, 0, 639, 399, false);
+    screen.ResetViewport();
+    screen.ClearScreen(ClearKind::All);
+  }
+}
+
+// The farewell keeps the text colour last set, the credit's.
+void TitleProgram::SayFarewell() {
+  ClearBothPages();
+  platform_.screen.LocateText(1, 1);
+  platform_.screen.PrintText(FarewellText(), true);
+  platform_.system.EndProgram();
+}
+
+// The game accepts being started only when it finds launch flag 2. A missing
+// or short file stops here with the machine's file error, before anything is
+// written.
+void TitleProgram::StartGame() {
+  Config config = ReadConfig(platform_.system);
+  config.LaunchFlag = 2;
+  WriteConfig(platform_.system, config);
+  platform_.system.RunProgram("VELDRAKE");
+}
+
+void TitleProgram::DrawFrame() {
+  Screen& screen = platform_.screen;
+  int p = TitlePage;
+  screen.SetScreenPages(p, 1 - p);
+  screen.ClearScreen(ClearKind::Graphics);
+  TitlePage = 1 - p;
+  for (int panel = 1; panel <= kPanels; ++panel) DrawPanel(panel);
+}
+
+// Panel i turns i + 11 degrees a frame.
+void TitleProgram::DrawPanel(int panel) {
+  int& angle = PanelAngle[panel];
+  angle += panel + 11;
+  if (angle >= 360) angle -= 360;
+  PanelGeometry g = ComputePanel(angle, panel, Tables);
+  ForEachStrip(g, [&](const PanelStrip& s) { DrawStrip(g.sxa + s.k, s.h, g.step, s.column); });
+}
+
+// A window 3200 / h units high makes one unit h / 8 pixels, so the grid's
+// eight rows span the strip's height with y = 1600 / h on the screen's middle
+// row: rows -5..-1 above it, 0..2 below.
+void TitleProgram::DrawStrip(int x, int h, int step, int column) {
+  Screen& screen = platform_.screen;
+  float fh = static_cast<float>(h);
+  screen.SetWindow(0, 0, 639, 3200.0f / fh, true);
+  float fx = static_cast<float>(x);
+  float middle = 1600.0f / fh;
+  for (int r = kGridTop; r < kGridTop + kGridSize; ++r) {
+    screen.FillBox(At(fx, static_cast<float>(r) + middle), Step(static_cast<float>(step), 1),
+                   GridColour(r, column));
+  }
+}
+
+std::unique_ptr<Program> MakeTitleProgram(Platform& platform) {
+  return std::make_unique<TitleProgram>(platform);
+}
+
+}  // namespace veld
