@@ -1,0 +1,27 @@
+// One title animation frame: clear the hidden page and draw the three panels.
+#include <benchmark/benchmark.h>
+
+#include "platform/host/headless.h"
+#include "platform/platform.h"
+#include "title/title_program.h"
+
+namespace veld {
+namespace {
+
+void BM_TitleFrame(benchmark::State& state) {
+  HeadlessHost host;
+  Platform platform(host);
+  platform.Reset();
+  TitleProgram title(platform);
+  title.StartUp();
+  for (auto _ : state) {
+    // As if the display had shown the last flip, so the frame never waits.
+    platform.screen.MarkShown();
+    title.DrawFrame();
+    benchmark::DoNotOptimize(platform.screen.PageData(0));
+  }
+}
+BENCHMARK(BM_TitleFrame);
+
+}  // namespace
+}  // namespace veld
