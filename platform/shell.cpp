@@ -20,6 +20,13 @@ void ShowFatal(Screen& screen, const FatalError& error) {
   screen.PrintText(error.message, true);
 }
 
+// A program that has stopped leaves no sound, and no handler that could still
+// reach into it.
+ShellResult Stopped(Platform& platform, ShellResult result) {
+  platform.music.Reset();
+  return result;
+}
+
 }  // namespace
 
 ShellResult RunShell(Platform& platform, ProgramTable programs, std::string first,
@@ -32,11 +39,11 @@ ShellResult RunShell(Platform& platform, ProgramTable programs, std::string firs
       const ProgramEntry* entry = Find(programs, name);
       if (!entry) ThrowFileNotFound();
       entry->make(platform)->Run();
-      return {};  // a program that returns has ended
+      return Stopped(platform, {});  // a program that returns has ended
     } catch (const ProgramSwitch& s) {
       name = s.name;
     } catch (const ProgramEnd&) {
-      return {};
+      return Stopped(platform, {});
     } catch (const FatalError& e) {
       // Files being written are dropped, so a failure never leaves half a file.
       platform.system.Reset();
@@ -44,8 +51,8 @@ ShellResult RunShell(Platform& platform, ProgramTable programs, std::string firs
       ShowFatal(platform.screen, e);
       return {ShellResult::How::Fatal, e};
     } catch (const HostStop& s) {
-      return {s.why == HostStop::Why::Closed ? ShellResult::How::Closed
-                                             : ShellResult::How::TimeLimit};
+      return Stopped(platform, {s.why == HostStop::Why::Closed ? ShellResult::How::Closed
+                                                               : ShellResult::How::TimeLimit});
     }
   }
 }

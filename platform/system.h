@@ -58,8 +58,11 @@ class System {
 
  private:
   struct Channel;
-  Channel& Open(int channel);
-  int PeekByte(Channel& ch) const;
+  // The open channel with that number and mode, else the argument error.
+  Channel& OpenChannel(int channel, FileMode mode);
+  std::unique_ptr<Channel>& Slot(int channel);
+  // Writes what a write channel holds to its file; false on failure.
+  bool Commit(Channel& ch);
 
   Host* host_;
   std::deque<std::string> keys_;

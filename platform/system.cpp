@@ -1,0 +1,199 @@
+#include "platform/system.h"
+
+#include <bit>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/field_reader.h"
+#include "platform/file_replace.h"
+#include "platform/host.h"
+
+namespace veld {
+
+// A read channel holds the whole file and a read position; a write channel
+// collects what is written until it is closed, when it replaces the file.
+struct System::Channel {
+  FileMode mode = FileMode::Read;
+  std::filesystem::path path;
+  std::string data;
+  size_t pos = 0;
+};
+
+namespace {
+
+constexpr uint32_t kSeedMask = 0xFFFFFF;  // the seed has 24 bits
+
+bool IsNameChar(char c) {
+  static constexpr std::string_view kSymbols = "!#$%&'()-@^_`{}~";
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+         kSymbols.find(c) != std::string_view::npos;
+}
+
+bool AllNameChars(std::string_view part) {
+  for (char c : part)
+    if (!IsNameChar(c)) return false;
+  return true;
+}
+
+// File names are not case-sensitive on the machine; on disk they are upper case.
+std::string DiskName(std::string_view name) {
+  std::string disk(name);
+  for (char& c : disk)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return disk;
+}
+
+bool LoadFile(const std::filesystem::path& path, std::string& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+bool IsValidFileName(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8) return false;
+  if (dot != std::string_view::npos && (ext.empty() || ext.size() > 3)) return false;
+  return AllNameChars(base) && AllNameChars(ext);
+}
+
+System::System(Host* host) : host_(host) {}
+
+System::~System() = default;
+
+void System::Reset() {
+  keys_.clear();
+  last_empty_key_tick_ = UINT64_MAX;
+  seed_ = kStartSeed;
+  for (auto& slot : channels_) slot.reset();
+}
+
+// --- Keyboard ---------------------------------------------------------------
+
+std::string System::ReadKey() {
+  host_->Pump();
+  // A loop that polls for a key with no time passing lets one tick pass, so
+  // it neither freezes virtual time nor burns a core.
+  if (keys_.empty() && host_->PlayTicks() == last_empty_key_tick_) host_->WaitTick();
+  if (keys_.empty()) {
+    last_empty_key_tick_ = host_->PlayTicks();
+    return {};
+  }
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+bool System::PushKey(std::string key) {
+  if (key.empty() || keys_.size() >= static_cast<size_t>(kKeyBufferSize)) return false;
+  keys_.push_back(std::move(key));
+  return true;
+}
+
+// --- Clock and random numbers -------------------------------------------------
+
+float System::ReadTimer() { return static_cast<float>(host_->TimeOfDayCentis()) / 100.0f; }
+
+float System::Random() {
+  seed_ = (seed_ * 214013u + 2531011u) & kSeedMask;
+  return static_cast<float>(seed_) / 16777216.0f;
+}
+
+// Bits 8..23 of the seed become the XOR of the two top 16-bit words of x.
+void System::Randomize(double x) {
+  uint64_t bits = std::bit_cast<uint64_t>(x);
+  uint32_t word = static_cast<uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
+  seed_ = (seed_ & 0xFF) | (word << 8);
+}
+
+// --- Sequential files ---------------------------------------------------------
+
+std::unique_ptr<System::Channel>& System::Slot(int channel) {
+  if (channel < 1 || channel >= kChannels) ThrowArgumentError();
+  return channels_[channel];
+}
+
+System::Channel& System::OpenChannel(int channel, FileMode mode) {
+  std::unique_ptr<Channel>& slot = Slot(channel);
+  if (!slot || slot->mode != mode) ThrowArgumentError();
+  return *slot;
+}
+
+void System::OpenSequentialFile(std::string_view name, int channel, FileMode mode) {
+  std::unique_ptr<Channel>& slot = Slot(channel);
+  if (!IsValidFileName(name)) ThrowBadFileName();
+  if (slot) ThrowArgumentError();
+  auto ch = std::make_unique<Channel>();
+  ch->mode = mode;
+  ch->path = dir_ / DiskName(name);
+  if (mode == FileMode::Read && !LoadFile(ch->path, ch->data)) ThrowFileNotFound();
+  slot = std::move(ch);
+}
+
+double System::ReadNumberField(int channel) {
+  Channel& ch = OpenChannel(channel, FileMode::Read);
+  FieldCursor cursor{ch.data, ch.pos};
+  std::optional<double> value = NextNumberField(cursor);
+  ch.pos = cursor.pos;
+  if (!value) ThrowEndOfFile();
+  return *value;
+}
+
+std::string System::ReadTextField(int channel) {
+  Channel& ch = OpenChannel(channel, FileMode::Read);
+  FieldCursor cursor{ch.data, ch.pos};
+  std::optional<std::string> text = NextTextField(cursor);
+  ch.pos = cursor.pos;
+  if (!text) ThrowEndOfFile();
+  return std::move(*text);
+}
+
+void System::WriteNumberLine(int channel, long value) {
+  Channel& ch = OpenChannel(channel, FileMode::Write);
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  ch.data.append(digits, result.ptr);
+  ch.data += "\r\n";
+}
+
+bool System::Commit(Channel& ch) {
+  return ch.mode != FileMode::Write || ReplaceFile(ch.path, ch.data);
+}
+
+void System::CloseFile(int channel) {
+  std::unique_ptr<Channel> ch = std::move(Slot(channel));
+  if (ch && !Commit(*ch)) ThrowDiskFull();
+}
+
+void System::CloseAllFiles() {
+  bool all_written = true;
+  for (auto& slot : channels_) {
+    std::unique_ptr<Channel> ch = std::move(slot);
+    if (ch && !Commit(*ch)) all_written = false;
+  }
+  if (!all_written) ThrowDiskFull();
+}
+
+// --- Program chaining -----------------------------------------------------------
+
+void System::RunProgram(std::string_view name) {
+  CloseAllFiles();
+  throw ProgramSwitch{std::string(name)};
+}
+
+void System::EndProgram() {
+  CloseAllFiles();
+  throw ProgramEnd{};
+}
+
+}  // namespace veld
