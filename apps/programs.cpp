@@ -1,5 +1,6 @@
 #include "apps/programs.h"
 
+#include "game/core/game.h"
 #include "title/title.h"
 
 namespace veld {
@@ -7,6 +8,7 @@ namespace veld {
 ProgramTable AllPrograms() {
   static const ProgramEntry kPrograms[] = {
       {"VELDOPEN", &MakeTitleProgram},
+      {"VELDRAKE", &MakeGameProgram},
   };
   return kPrograms;
 }

@@ -1,0 +1,72 @@
+// A floor's maze: a random walk that carves passages and, when stuck,
+// restarts from a random visited cell; the farthest dead end is the goal.
+#include <cassert>
+
+#include "game/core/game.h"
+
+namespace veld {
+namespace {
+
+constexpr int16_t kUnvisited = -2;
+constexpr int kCells = 49;
+// Directions 1..4: -Y, +X, +Y, -X.
+constexpr int kDX[5] = {0, 0, 1, 0, -1};
+constexpr int kDY[5] = {0, -1, 0, 1, 0};
+
+// Every place of the maze a wall, every cell unvisited.
+void FillUncarved(MazeModel& grid) {
+  for (int gy = MazeModel::kMazeLow; gy <= MazeModel::kMazeHigh; ++gy)
+    for (int gx = MazeModel::kMazeLow; gx <= MazeModel::kMazeHigh; ++gx)
+      grid.Set(gx, gy, (gx & 1) && (gy & 1) ? kUnvisited : int16_t{1});
+}
+
+// Directions from (x, y) to an unvisited cell, in order, into list[1..n].
+int UnvisitedDirections(const MazeModel& grid, int x, int y, int (&list)[5]) {
+  int n = 0;
+  for (int d = 1; d <= 4; ++d)
+    if (grid(x + 2 * kDX[d], y + 2 * kDY[d]) == kUnvisited) list[++n] = d;
+  return n;
+}
+
+}  // namespace
+
+// Cell values end as the distance from the start along the carved paths.
+CellXY Game::MakeMaze(MazeModel& grid, int16_t start_x, int16_t start_y) {
+  assert(start_x >= 0 && start_x <= 6 && start_y >= 0 && start_y <= 6);
+  FillUncarved(grid);
+  SeedFromTimer();
+  int x = 2 * start_x + 1;
+  int y = 2 * start_y + 1;
+  CellXY goal{-1, -1};
+  int16_t best = 0;
+  grid.Set(x, y, 0);
+  int visited = 1;
+  for (;;) {
+    int16_t g = grid(x, y);
+    int list[5];
+    int n = UnvisitedDirections(grid, x, y, list);
+    if (n >= 1) {
+      int d = n > 1 ? list[RandomBelow(n) + 1] : list[1];
+      grid.Set(x + kDX[d], y + kDY[d], 0);
+      x += 2 * kDX[d];
+      y += 2 * kDY[d];
+      grid.Set(x, y, ++g);
+      ++visited;
+      continue;
+    }
+    // A dead end; among equally distant ones the last found wins.
+    if (g >= best) {
+      goal = {static_cast<int16_t>(x / 2), static_cast<int16_t>(y / 2)};
+      best = g;
+    }
+    if (visited == kCells) break;
+    // Restart from a visited cell other than the start (whose value is 0).
+    do {
+      x = RandomBelow(7) * 2 + 1;
+      y = RandomBelow(7) * 2 + 1;
+    } while (grid(x, y) == kUnvisited || grid(x, y) == 0);
+  }
+  return goal;
+}
+
+}  // namespace veld

@@ -1,0 +1,131 @@
+#include "game/core/game.h"
+
+#include <cmath>
+
+#include "data/config.h"
+#include "data/trig_tables.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+
+Game::Game(Platform& p) : platform(p) {}
+
+std::unique_ptr<Program> MakeGameProgram(Platform& platform) {
+  return std::make_unique<Game>(platform);
+}
+
+void Game::Run() {
+  Screen& screen = platform.screen;
+  SeedFromTimer();
+  screen.SetColourMode(0);
+  screen.ClearScreen(ClearKind::All);
+  CheckLaunchFlag();
+  ShowLoadingMessage();
+  LoadFloorTables();
+  SetWeaponNames();
+  LoadMusic();
+  BuildWallTiles();
+  LoadSpriteFile();
+  BuildSinCos();
+  screen.SetColourMode(3);
+  SetBasePalette();
+  BuildLatticePoints();
+  BuildRotatedLattice();
+  LoadWallRings();
+  StartGame();
+}
+
+// One of 256 sequences: the seconds since midnight, rounded, low 8 bits.
+void Game::SeedFromTimer() {
+  long seconds = std::lrint(platform.system.ReadTimer());
+  platform.system.Randomize(static_cast<double>(seconds & 255));
+}
+
+// Only the title program may start the game; it leaves flag 2 for us. The
+// flag goes back to 0 at once so a later direct start goes to the title.
+void Game::CheckLaunchFlag() {
+  Config config = ReadConfig(platform.system);
+  if (config.LaunchFlag != 2) platform.system.RunProgram("VELDOPEN");
+  WallMode = config.WallMode;
+  KeyMode = config.KeyMode;
+  Speed = config.Speed;
+  config.LaunchFlag = 0;
+  WriteConfig(platform.system, config);
+}
+
+// Stays up until the change to 16 colours blanks the screen.
+void Game::ShowLoadingMessage() {
+  static const std::string kLoading = Sjis("ＮＯＷ ＬＯＡＤＩＮＧ...");
+  Screen& screen = platform.screen;
+  screen.SetColourMode(0);
+  screen.ClearScreen(ClearKind::All);
+  screen.SetTextColour(7);
+  screen.LocateText(12, 28);
+  screen.PrintText(kLoading, true);
+}
+
+void Game::LoadMusic() {
+  LoadMusicChunks(platform.system, MusicChunks);
+  TuneOfFloor = kTuneOfFloor;
+}
+
+void Game::BuildSinCos() {
+  TrigTables trig;
+  BuildTrigTables(trig);
+  SinTable = trig.SinTable;
+  CosTable = trig.CosTable;
+}
+
+int Game::RandomBelow(int n) {
+  float r = platform.system.Random();
+  int v = static_cast<int>(std::floor(r * static_cast<float>(n)));
+  // r < 1, but single-precision rounding of r * n could still reach n.
+  return v < n ? v : n - 1;
+}
+
+void Game::StartGame() {
+  platform.music.MusicEventOff();
+  ExitCellX = 0;
+  ExitCellY = 0;
+  PlayerWeapon = 1;
+  PlayerHp = 100;
+  Floor = 0;
+  HasRadar = 0;
+  SetUpFloor();
+}
+
+void Game::SetUpFloor() {
+  Bgm.Stop();
+  HasMap = 0;
+  LastKey.clear();
+  FloorCleared = 0;
+  Floor = static_cast<int16_t>(Floor + 1);
+  PlayerX = static_cast<int16_t>(100 * ExitCellX + 50);
+  PlayerY = static_cast<int16_t>(100 * ExitCellY + 50);
+  EyeHeight = 20;
+  PlayerHeading = 0;
+  FireCooldown = 0;
+  KnockDir = 0;
+  KnockCount = 0;
+  CellXY exit = MakeMaze(MazeGrid, ExitCellX, ExitCellY);
+  ExitCellX = exit.X;
+  ExitCellY = exit.Y;
+
+  // THE FLOOR CYCLE BEGINS HERE, and is not built yet. Still to come: before
+  // the player is placed, the clearing of both pages, the floor's wall colour
+  // and the hand-over to the ending after the last floor; after the maze, the
+  // start heading, the population, the floor start screen and the main loop.
+  // Until then the program waits here for "e" and goes back to the title.
+  WaitForQuitKey();
+}
+
+void Game::WaitForQuitKey() {
+  for (;;) {
+    platform.WaitEvents();
+    std::string key = platform.system.ReadKey();
+    if (key == "e" || key == "E") platform.system.RunProgram("VELDOPEN");
+  }
+}
+
+}  // namespace veld

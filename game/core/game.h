@@ -1,0 +1,175 @@
+// VELDRAKE, the game program: one object holding the whole game state, with
+// the game's routines as its member functions. Every routine of the game reads
+// and writes these fields directly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/bgm_player.h"
+#include "data/music_file.h"
+#include "game/core/maze_model.h"
+#include "platform/program.h"
+
+namespace veld {
+
+class Platform;
+
+inline constexpr char kSpriteFileName[] = "VELDRAKE.DAT";
+inline constexpr int kSpriteFileChannel = 1;
+inline constexpr int kFloors = 7;
+inline constexpr int kSprites = 135;
+inline constexpr int kSpriteColumns = 9;
+inline constexpr int kSpriteRows = 16;
+inline constexpr int kSpriteDigits = kSpriteColumns * kSpriteRows;  // 144
+inline constexpr int kLatticeSize = 100;    // 10 x 10 corners around the viewer
+inline constexpr int kLatticeHeadings = 24;  // every 15 degrees
+inline constexpr int kWallRings = 7;
+inline constexpr int kMaxRingSegments = 36;
+inline constexpr int kWallTiles = 9;
+
+// One image: [column 0..8][row 0..15], row 0 at the bottom; 0 is transparent.
+using SpriteImage = std::array<std::array<int16_t, kSpriteRows>, kSpriteColumns>;
+
+struct LatticePoint {
+  int16_t X = 0;
+  int16_t Y = 0;
+};
+
+// A lattice point turned into the frame of a viewer: ry ahead, rx to the right.
+struct RotatedPoint {
+  int16_t rx = 0;
+  int16_t ry = 0;
+};
+
+// A candidate wall: lattice points A and B, and the offset of its wall place
+// in the grid from the viewer's cell.
+struct WallSegment {
+  int16_t A = 0;
+  int16_t B = 0;
+  int16_t GridDX = 0;
+  int16_t GridDY = 0;
+};
+
+struct WallRing {
+  int16_t Count = 0;
+  std::array<WallSegment, kMaxRingSegments> Segments{};  // 0..Count-1, in drawing order
+};
+
+struct PaletteEntry {
+  int16_t G = 0;
+  int16_t R = 0;
+  int16_t B = 0;
+};
+
+struct CellXY {
+  int16_t X = 0;
+  int16_t Y = 0;
+  bool operator==(const CellXY&) const = default;
+};
+
+struct BearingResult {
+  int16_t Absolute = 0;  // 0..359, 0 along +Y, 90 along +X
+  int16_t Relative = 0;  // Absolute minus the heading, 0..359
+};
+
+class Game : public Program {
+ public:
+  explicit Game(Platform& platform);
+
+  // Start-up, the game start, then the floors; ends only by switching program.
+  void Run() override;
+
+  // --- Start-up, in the order Run calls them ------------------------------
+  void SeedFromTimer();
+  void CheckLaunchFlag();  // starts the title program unless the flag is 2
+  void ShowLoadingMessage();
+  void LoadFloorTables();
+  void SetWeaponNames();
+  void LoadMusic();
+  void BuildWallTiles();
+  void LoadSpriteFile();
+  void DecodeSpriteLine(int image, std::string_view line);
+  void BuildSinCos();
+  void SetBasePalette();
+  void BuildLatticePoints();
+  void BuildRotatedLattice();
+  void LoadWallRings();
+  void StartGame();
+  void SetUpFloor();  // built as far as the new maze
+
+  // --- Maze and movement ---------------------------------------------------
+  // Carves a new maze into `grid` from the start cell; returns the goal cell.
+  CellXY MakeMaze(MazeModel& grid, int16_t start_x, int16_t start_y);
+  // Corrects (new_x, new_y) at the walls of the old position's cell with
+  // margin m; returns 1 when it corrected anything.
+  int16_t MoveWithWalls(int16_t old_x, int16_t old_y, int16_t& new_x, int16_t& new_y,
+                        int16_t m) const;
+  static BearingResult BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx,
+                                 int16_t by);
+  // Pushes (x, y) out to distance r from the player; returns 1 on contact.
+  int16_t KeepDistance(int16_t& x, int16_t& y, int16_t r) const;
+
+  // Random integer 0..n-1 drawn as floor(Random * n).
+  int RandomBelow(int n);
+
+  // --- Constants -----------------------------------------------------------
+  static constexpr int16_t MoveStep = 16;
+  static constexpr int16_t KnockStep = 30;
+  static constexpr int16_t TurnStep = 15;
+
+  Platform& platform;
+
+  // --- Game state ------------------------------------------------------------
+  int16_t PlayerX = 0;
+  int16_t PlayerY = 0;
+  int16_t PlayerHeading = 0;
+  int16_t EyeHeight = 0;
+  int16_t PlayerHp = 0;
+  int16_t PlayerWeapon = 0;
+  int16_t FireCooldown = 0;
+  int16_t KnockDir = 0;
+  int16_t KnockCount = 0;
+  int16_t Floor = 0;
+  int16_t FloorCleared = 0;
+  int16_t HasMap = 0;
+  int16_t HasRadar = 0;
+  int16_t ExitCellX = 0;
+  int16_t ExitCellY = 0;
+  int16_t HealthBarRedraw = 0;
+  int16_t PaletteDirty = 0;
+  int16_t DrawPage = 0;
+  int16_t WallMode = 0;
+  int16_t KeyMode = 0;
+  int16_t Speed = 0;
+  std::string LastKey;
+
+  // --- Tables built at start-up (index 0 unused where numbering starts at 1)
+  std::array<std::array<int16_t, 5>, kFloors + 1> ItemCodesByFloor{};
+  std::array<std::array<int16_t, 5>, kFloors + 1> EnemyTypesByFloor{};
+  std::array<std::string, 4> WeaponNames;  // Shift-JIS, 1..3
+  std::array<PaletteEntry, 16> PaletteTable{};
+  MusicChunkTable MusicChunks;
+  // The background music and the frame clock: Bgm.MusicStep, Bgm.MusicTicks.
+  BgmPlayer Bgm{platform, MusicChunks};
+  std::array<int, kFloors + 1> TuneOfFloor{};
+  std::array<std::string, kWallTiles> WallTiles;  // 8-byte tile patterns
+  std::array<SpriteImage, kSprites + 1> SpriteTable{};
+  std::array<float, 360> SinTable{};
+  std::array<float, 360> CosTable{};
+  std::array<LatticePoint, kLatticeSize> LatticePoints{};
+  std::array<std::array<RotatedPoint, kLatticeSize>, kLatticeHeadings> RotatedLattice{};
+  std::array<WallRing, kWallRings + 1> WallRings{};  // rings 1..7
+
+  MazeModel MazeGrid;
+
+ private:
+  void WaitForQuitKey();
+};
+
+std::unique_ptr<Program> MakeGameProgram(Platform& platform);
+
+}  // namespace veld
