@@ -53,9 +53,11 @@ class Music {
   const MusicState& State() const { return state_; }
 
  private:
-  void Append(const QueueEntry& e);  // waits for room
+  // Appends entries in order, as many at a time as fit, waiting for room.
+  void AppendEntries(const QueueEntry* entries, size_t n);
   void WaitUntilEmpty();
-  void StartHead();                  // under lock
+  void StartHead();  // under lock
+  void SetEventState(MusicEventState state);
 
   Host* host_;
   mutable std::mutex mutex_;
@@ -71,6 +73,9 @@ class Music {
   int threshold_ = 1;
   std::function<void()> handler_;
   MusicEventState event_state_ = MusicEventState::Off;
+  // What the event returns to when the running handler finishes; the
+  // handler's own On/Off/Hold calls land here, so it is never re-entered.
+  MusicEventState after_handler_ = MusicEventState::On;
   std::atomic<bool> pending_{false};
 };
 
