@@ -1,0 +1,89 @@
+#include "platform/host/wav.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace veld {
+namespace {
+
+constexpr size_t kHeaderSize = 44;
+
+void PutU16(std::string& out, uint32_t v) {
+  out.push_back(static_cast<char>(v & 0xff));
+  out.push_back(static_cast<char>((v >> 8) & 0xff));
+}
+
+void PutU32(std::string& out, uint32_t v) {
+  PutU16(out, v & 0xffff);
+  PutU16(out, v >> 16);
+}
+
+// RIFF header of a 16-bit mono PCM file with data_bytes of samples.
+std::string Header(uint32_t data_bytes, int sample_rate) {
+  std::string h;
+  h.reserve(kHeaderSize);
+  h += "RIFF";
+  PutU32(h, static_cast<uint32_t>(kHeaderSize - 8) + data_bytes);
+  h += "WAVEfmt ";
+  PutU32(h, 16);  // size of the format block
+  PutU16(h, 1);   // PCM
+  PutU16(h, 1);   // mono
+  PutU32(h, static_cast<uint32_t>(sample_rate));
+  PutU32(h, static_cast<uint32_t>(sample_rate) * 2);  // bytes per second
+  PutU16(h, 2);                                       // bytes per sample frame
+  PutU16(h, 16);                                      // bits per sample
+  h += "data";
+  PutU32(h, data_bytes);
+  return h;
+}
+
+std::string Body(const std::vector<int16_t>& samples) {
+  std::string body;
+  body.reserve(samples.size() * 2);
+  for (int16_t s : samples) PutU16(body, static_cast<uint16_t>(s));
+  return body;
+}
+
+bool WriteAll(const std::filesystem::path& path, const std::string& header, const std::string& body) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
+            std::fwrite(body.data(), 1, body.size(), f) == body.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+}  // namespace
+
+void WavWriter::Append(const float* samples, int n) {
+  for (int i = 0; i < n; ++i) {
+    float s = std::clamp(samples[i], -1.0f, 1.0f);
+    if (std::isnan(s)) s = 0;
+    samples_.push_back(static_cast<int16_t>(std::lround(s * 32767.0f)));
+  }
+}
+
+bool WavWriter::Save(const std::filesystem::path& path, int sample_rate) const {
+  constexpr size_t kMaxData = std::numeric_limits<uint32_t>::max() - kHeaderSize;
+  if (sample_rate <= 0 || samples_.size() * 2 > kMaxData) return false;
+  const std::string header = Header(static_cast<uint32_t>(samples_.size() * 2), sample_rate);
+  // Written beside the target and renamed over it, so a failed write leaves
+  // neither a partial file nor a damaged older one.
+  std::filesystem::path temp = path;
+  temp += ".part";
+  std::error_code ec;
+  if (!WriteAll(temp, header, Body(samples_))) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::filesystem::rename(temp, path, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temp, ec);
+  return false;
+}
+
+}  // namespace veld
