@@ -28,6 +28,7 @@ using Image = std::array<std::array<int, kColumns>, kRows>;
 struct Rgb {
   unsigned char r, g, b;
 };
+static_assert(sizeof(Rgb) == 3, "canvas rows are written to the PNG as packed RGB bytes");
 
 // The game's base palette, written as G, R, B digits. Entry 13 is the wall
 // colour that changes every floor; it is shown as a violet that no other
