@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/game.h"
+#include "platform/host/headless.h"
+#include "platform/platform.h"
+
 namespace veld {
 namespace {
 
@@ -180,6 +184,35 @@ TEST_F(ShippedSprites, VanishingFramesDissolveStepByStep) {
 TEST_F(ShippedSprites, ShotsAndBlastsAreBright) {
   for (int n : {91, 92, 93, 94, 95, 96, 97, 98, 99, 133, 134}) {
     EXPECT_NE(Image(n).find_first_of("7EF"), std::string::npos) << "image " << n;
+  }
+}
+
+// The game's own reader: row 0 of its table is the bottom row of a picture.
+// Whatever stands or lies on the floor must reach that row, or it would hang
+// in the air.
+TEST_F(ShippedSprites, TheGameReadsThemRightSideUpAndGroundedThingsTouchTheFloor) {
+  HeadlessHost host(0);
+  Platform platform(host);
+  platform.system.SetDirectory(VELD_GAME_DIR);
+  Game game(platform);
+  game.LoadSpriteFile();
+  for (int n = 1; n <= kImages; ++n) {
+    for (int row = 0; row < kRows; ++row) {
+      for (int column = 0; column < kColumns; ++column) {
+        ASSERT_EQ(game.SpriteTable[n][column][row], Cell(Image(n), kRows - 1 - row, column))
+            << "image " << n << " row " << row << " column " << column;
+      }
+    }
+  }
+  std::vector<int> grounded = {24, 29, 30, 54, 59, 60, 73, 74, 75, 76, 84, 85, 86, 87, 88, 89, 90,
+                               132, 135};
+  for (int base : {1, 31}) {
+    for (int n = base; n < base + 16; ++n) grounded.push_back(n);
+  }
+  for (int n : grounded) {
+    bool touches = false;
+    for (int column = 0; column < kColumns; ++column) touches |= game.SpriteTable[n][column][0] != 0;
+    EXPECT_TRUE(touches) << "image " << n << " does not reach the floor";
   }
 }
 
