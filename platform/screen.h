@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veld {
 
@@ -79,6 +80,7 @@ class Screen {
   const uint8_t* PageData(int page) const { return pages_[page].data(); }
   const TextCell& Cell(int row, int column) const;  // 1-based
   int CursorRow() const { return cursor_row_; }
+  // 81 after a character in column 80: the next character starts a new line.
   int CursorColumn() const { return cursor_col_; }
   int TextColour() const { return text_colour_; }
   struct PixelPoint { int x, y; };
@@ -93,19 +95,41 @@ class Screen {
 
  private:
   using Page = std::array<uint8_t, kPageSize>;
+  struct Rect {
+    int x1, y1, x2, y2;  // inclusive, ordered
+  };
+  struct Exact {
+    double x, y;  // a point in pixels before rounding
+  };
+  // Row y + dy is to be explored from x1 to x2; row y was filled there.
+  struct Segment {
+    int y, x1, x2, dy;
+  };
 
-  PixelPoint Map(Point p) const;
-  PixelPoint MapPair(Point p1, Point p2, PixelPoint* second) const;
-  int ColourIndex(int colour) const;
-  bool Clipped(int x, int y) const;
-  void Plot(int x, int y, uint8_t c);
-  void HLine(int x1, int x2, int y, uint8_t c);
-  void LineRaw(int x1, int y1, int x2, int y2, uint8_t c, bool clip);
-  void FillRect(int x1, int y1, int x2, int y2, uint8_t c);
+  Exact ToPixels(float x, float y) const;
+  Exact VectorToPixels(float dx, float dy) const;
+  static PixelPoint Round(Exact e);
+  PixelPoint MapSingle(Point p);
+  void MapPair(Point p1, Point p2, PixelPoint* a, PixelPoint* b);
+  uint8_t ColourIndex(int colour) const;
+  uint8_t* ActiveRow(int y) { return pages_[active_].data() + y * kWidth; }
+  static Rect ScreenRect() { return {0, 0, kWidth - 1, kHeight - 1}; }
+  Rect Viewport() const { return {vx1_, vy1_, vx2_, vy2_}; }
+  void FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
+  void Outline(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
+  void Line(PixelPoint a, PixelPoint b, uint8_t c, const Rect& clip);
   void ClearGraphics();
+  void ResetPalette();
+
+  // PaintArea's working state, kept between calls so a fill allocates nothing.
+  struct Tile;
+  struct Fill;
+  void NextPaintGeneration();
+
   void ClearText(int top, int bottom);
   void ScrollTextWindow();
   void NewLine();
+  void PutChar(uint16_t code, int width);
   void PutCell(int row, int column, TextCell cell);
 
   std::array<Page, 2> pages_{};
@@ -126,6 +150,9 @@ class Screen {
   int text_bottom_ = kRows;
   bool flip_unshown_ = false;
   std::function<void()> flip_wait_;
+  std::vector<uint8_t> paint_marks_;  // == paint_generation_: filled by this call
+  uint8_t paint_generation_ = 0;
+  std::vector<Segment> paint_stack_;
 };
 
 // Colour-mode-3 palette at program start and after every mode change.

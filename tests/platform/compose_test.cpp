@@ -1,0 +1,145 @@
+// What the display shows: the visible page through the palette, and the
+// text layer's glyph pixels in the fixed text colours over it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/compose.h"
+#include "platform/font.h"
+#include "platform/screen.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+class ComposeTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Screen> owned = std::make_unique<Screen>();
+  Screen& s = *owned;
+  std::vector<uint32_t> out = std::vector<uint32_t>(Screen::kPageSize);
+
+  uint32_t Shown(int x, int y) {
+    ComposeRgba(s, out.data());
+    return out[y * Screen::kWidth + x];
+  }
+  void Fill(int page, int colour) {
+    s.SetScreenPages(page, s.VisiblePage());
+    s.FillBox(At(0, 0), At(639, 399), colour);
+  }
+};
+
+TEST_F(ComposeTest, PaletteValuesScaleEachComponentLinearly) {
+  struct Case {
+    int grb;
+    uint32_t argb;
+  };
+  for (const Case& c : {Case{0x000, 0xFF000000}, Case{0xFFF, 0xFFFFFFFF}, Case{0x5A3, 0xFFAA5533},
+                        Case{0x00F, 0xFF0000FF}, Case{0x0F0, 0xFFFF0000}, Case{0xF00, 0xFF00FF00},
+                        Case{0x777, 0xFF777777}, Case{0x123, 0xFF221133}}) {
+    s.SetPalette(9, c.grb);
+    Fill(0, 9);
+    EXPECT_EQ(Shown(100, 100), c.argb) << std::hex << c.grb;
+  }
+}
+
+TEST_F(ComposeTest, ModeZeroShowsTheEightDigitalColours) {
+  s.SetColourMode(0);
+  const uint32_t digital[8] = {0xFF000000, 0xFF0000FF, 0xFFFF0000, 0xFFFF00FF,
+                               0xFF00FF00, 0xFF00FFFF, 0xFFFFFF00, 0xFFFFFFFF};
+  for (int i = 0; i < 8; ++i) {
+    s.FillBox(At(float(i), 0), At(float(i), 0), i);
+    EXPECT_EQ(Shown(i, 0), digital[i]) << i;
+  }
+  s.SetPalette(1, 6);
+  EXPECT_EQ(Shown(1, 0), 0xFFFFFF00u);
+}
+
+TEST_F(ComposeTest, ShowsTheVisiblePageNotTheActiveOne) {
+  Fill(0, 1);
+  Fill(1, 2);
+  s.SetScreenPages(1, 0);
+  EXPECT_EQ(Shown(0, 0), 0xFF0000FFu);
+  s.SetScreenPages(0, 1);
+  EXPECT_EQ(Shown(0, 0), 0xFFFF0000u);
+}
+
+// First pixel of a half-width glyph, as (x, y) within its cell.
+std::pair<int, int> FirstPixel(HalfGlyph glyph) {
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x)
+      if (glyph[y] & (0x80 >> x)) return {x, y};
+  return {-1, -1};
+}
+
+TEST_F(ComposeTest, PaletteChangeRecoloursBothPagesButNotText) {
+  Fill(0, 4);
+  Fill(1, 4);
+  s.SetTextColour(2);  // red
+  s.LocateText(1, 1);
+  s.PrintText("A", false);
+  const auto [gx, gy] = FirstPixel(HalfWidthGlyph('A'));
+  s.SetPalette(4, 0x00F);
+  s.SetPalette(2, 0xFFF);  // palette entry 2 is not text colour 2
+  for (int page : {0, 1}) {
+    s.SetScreenPages(std::nullopt, page);
+    EXPECT_EQ(Shown(5, 200), 0xFF0000FFu) << page;
+    EXPECT_EQ(Shown(gx, gy), 0xFFFF0000u) << page;
+  }
+}
+
+TEST_F(ComposeTest, TextColoursAreFixedDigitalColours) {
+  Fill(0, 8);
+  const uint32_t digital[8] = {0xFF000000, 0xFF0000FF, 0xFFFF0000, 0xFFFF00FF,
+                               0xFF00FF00, 0xFF00FFFF, 0xFFFFFF00, 0xFFFFFFFF};
+  for (int code = 0; code < 8; ++code) s.SetPalette(code, 0x777);
+  const auto [gx, gy] = FirstPixel(HalfWidthGlyph('H'));
+  for (int code = 0; code < 8; ++code) {
+    s.SetTextColour(code);
+    s.LocateText(2, 1 + code);
+    s.PrintText("H", false);
+    EXPECT_EQ(Shown(code * 8 + gx, 16 + gy), digital[code]) << code;
+  }
+}
+
+TEST_F(ComposeTest, OnlyGlyphPixelsAreDrawnAndBlankCellsShowGraphics) {
+  s.SetPalette(3, 0x0A0);
+  Fill(0, 3);
+  std::vector<uint32_t> graphics(Screen::kPageSize);
+  ComposeRgba(s, graphics.data());
+
+  s.LocateText(10, 20);
+  s.PrintText("A", false);
+  ComposeRgba(s, out.data());
+  const HalfGlyph glyph = HalfWidthGlyph('A');
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const size_t i = size_t((9 * 16 + y) * Screen::kWidth + 19 * 8 + x);
+      EXPECT_EQ(out[i], glyph[y] & (0x80 >> x) ? 0xFFFFFFFFu : graphics[i]) << x << "," << y;
+    }
+
+  s.LocateText(10, 20);
+  s.PrintText(" ", false);
+  ComposeRgba(s, out.data());
+  EXPECT_EQ(out, graphics);
+}
+
+TEST_F(ComposeTest, FullWidthGlyphCoversBothCells) {
+  const std::string kanji = Sjis("武");
+  s.LocateText(25, 79);
+  s.PrintText(kanji, false);
+  ComposeRgba(s, out.data());
+  const FullGlyph glyph = FullWidthGlyph(uint16_t(uint8_t(kanji[0]) << 8 | uint8_t(kanji[1])));
+  bool right_half_drawn = false;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool on = glyph[y] & (0x8000 >> x);
+      EXPECT_EQ(out[size_t((384 + y) * Screen::kWidth + 624 + x)], on ? 0xFFFFFFFFu : 0xFF000000u);
+      right_half_drawn |= on && x >= 8;
+    }
+  EXPECT_TRUE(right_half_drawn);
+}
+
+}  // namespace
+}  // namespace veld
