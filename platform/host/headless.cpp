@@ -1,6 +1,7 @@
 #include "platform/host/headless.h"
 
 #include <cmath>
+#include <thread>
 
 #include "platform/errors.h"
 #include "platform/platform.h"
@@ -48,11 +49,25 @@ void HeadlessHost::DeliverDue() {
   }
 }
 
+void HeadlessHost::SetRealtime() {
+  realtime_ = true;
+  pace_start_tick_ = ticks_;
+  pace_start_ = std::chrono::steady_clock::now();
+}
+
+// Sleeps to the tick's absolute deadline, so the pace never drifts.
+void HeadlessHost::KeepPace() const {
+  uint64_t n = ticks_ - pace_start_tick_;
+  std::this_thread::sleep_until(pace_start_ +
+                                std::chrono::nanoseconds(n * 1'000'000'000ULL / kTicksPerSecond));
+}
+
 void HeadlessHost::Pump() { DeliverDue(); }
 
 void HeadlessHost::WaitTick() {
   if (ticks_ >= limit_) throw HostStop{HostStop::Why::TimeLimit};
   ++ticks_;
+  if (realtime_) KeepPace();
   platform_->music.Tick();
   if (tick_hook_) tick_hook_(*platform_);
   DeliverDue();

@@ -3,6 +3,7 @@
 // every display refresh. It backs the tests and veld-run.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,12 +36,16 @@ class HeadlessHost : public Host {
   void SetTimeLimit(double seconds);
   // Called after every play tick (for WAV capture and measurements).
   void SetTickHook(std::function<void(Platform&)> hook) { tick_hook_ = std::move(hook); }
+  // Paces virtual time to the wall clock from now on: a virtual second then
+  // takes a real one (for watching or hearing a run).
+  void SetRealtime();
 
   static uint64_t TicksOf(double seconds);
   Platform& Machine() { return *platform_; }
 
  private:
   void DeliverDue();
+  void KeepPace() const;
 
   Platform* platform_ = nullptr;
   int32_t start_centis_;
@@ -49,6 +54,9 @@ class HeadlessHost : public Host {
   std::multimap<uint64_t, std::string> keys_;
   std::multimap<uint64_t, std::function<void(Platform&)>> actions_;
   std::function<void(Platform&)> tick_hook_;
+  bool realtime_ = false;
+  uint64_t pace_start_tick_ = 0;
+  std::chrono::steady_clock::time_point pace_start_;
 };
 
 }  // namespace veld

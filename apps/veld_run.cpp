@@ -1,0 +1,313 @@
+// veld-run: runs the programs on the headless host with a virtual clock and a
+// script of keys, writing snapshots, the sound and the text layer on request;
+// or plays one music text.
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/game_dir.h"
+#include "apps/programs.h"
+#include "platform/host/headless.h"
+#include "platform/host/headless_text.h"
+#include "platform/host/png.h"
+#include "platform/host/voice.h"
+#include "platform/host/wav.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+#include "platform/sjis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: veld-run [--dir DIR] [--clock HH:MM:SS.CC] [--key T=TEXT]... [--shot T=FILE.png]...\n"
+    "                [--wav FILE.wav] [--text FILE] [--until T] [--realtime] PROGRAM\n"
+    "       veld-run --play TEXT [--wav FILE.wav]\n"
+    "T is virtual seconds from the start of the run (decimal); the clock starts at 00:00:00.00\n"
+    "unless --clock sets it.\n";
+
+// Longest virtual time a script may name: far beyond any run, far below overflow.
+constexpr double kMaxSeconds = 1e7;
+
+struct Timed {
+  double seconds;
+  std::string value;
+};
+
+struct Options {
+  fs::path dir;
+  int32_t clock_centis = 0;
+  std::vector<Timed> keys;   // UTF-8
+  std::vector<Timed> shots;  // file names
+  std::optional<fs::path> wav;
+  std::optional<fs::path> text;
+  std::optional<double> until;
+  bool realtime = false;
+  std::optional<std::string> play;
+  std::string program;
+};
+
+struct UsageError {
+  std::string reason;
+};
+
+// --- Reading the command line -------------------------------------------
+
+std::optional<double> ParseSeconds(const std::string& s) {
+  static const std::regex kDecimal(R"(\d+(\.\d*)?|\.\d+)");
+  if (!std::regex_match(s, kDecimal)) return std::nullopt;
+  double seconds = std::strtod(s.c_str(), nullptr);
+  if (seconds > kMaxSeconds) return std::nullopt;
+  return seconds;
+}
+
+std::optional<int32_t> ParseClock(const std::string& s) {
+  static const std::regex kClock(R"((\d\d):(\d\d):(\d\d)(?:\.(\d\d))?)");
+  std::smatch m;
+  if (!std::regex_match(s, m, kClock)) return std::nullopt;
+  int h = std::stoi(m[1]), min = std::stoi(m[2]), sec = std::stoi(m[3]);
+  int centis = m[4].matched ? std::stoi(m[4]) : 0;
+  if (h > 23 || min > 59 || sec > 59) return std::nullopt;
+  return ((h * 60 + min) * 60 + sec) * 100 + centis;
+}
+
+Timed ParseTimed(const std::string& option, const std::string& arg) {
+  size_t eq = arg.find('=');
+  std::optional<double> seconds =
+      eq == std::string::npos ? std::nullopt : ParseSeconds(arg.substr(0, eq));
+  if (!seconds || eq + 1 == arg.size()) throw UsageError{option + " wants T=VALUE, not " + arg};
+  return {*seconds, arg.substr(eq + 1)};
+}
+
+class ArgReader {
+ public:
+  ArgReader(int argc, char** argv) : args_(argv + 1, argv + argc) {}
+  bool Done() const { return next_ == args_.size(); }
+  const std::string& Next() { return args_[next_++]; }
+  const std::string& Value(const std::string& option) {
+    if (Done()) throw UsageError{option + " needs a value"};
+    return Next();
+  }
+
+ private:
+  std::vector<std::string> args_;
+  size_t next_ = 0;
+};
+
+template <typename T>
+void SetOnce(std::optional<T>& field, T value, const std::string& option) {
+  if (field) throw UsageError{option + " given twice"};
+  field = std::move(value);
+}
+
+// Reads one option; false when arg is not an option.
+bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional<fs::path>& dir,
+                std::optional<int32_t>& clock) {
+  if (arg == "--dir") {
+    SetOnce(dir, fs::path(in.Value(arg)), arg);
+  } else if (arg == "--clock") {
+    std::optional<int32_t> centis = ParseClock(in.Value(arg));
+    if (!centis) throw UsageError{"--clock wants HH:MM:SS.CC"};
+    SetOnce(clock, *centis, arg);
+  } else if (arg == "--key") {
+    o.keys.push_back(ParseTimed(arg, in.Value(arg)));
+  } else if (arg == "--shot") {
+    o.shots.push_back(ParseTimed(arg, in.Value(arg)));
+  } else if (arg == "--wav") {
+    SetOnce(o.wav, fs::path(in.Value(arg)), arg);
+  } else if (arg == "--text") {
+    SetOnce(o.text, fs::path(in.Value(arg)), arg);
+  } else if (arg == "--until") {
+    std::optional<double> seconds = ParseSeconds(in.Value(arg));
+    if (!seconds) throw UsageError{"--until wants a time in seconds"};
+    SetOnce(o.until, *seconds, arg);
+  } else if (arg == "--realtime") {
+    if (o.realtime) throw UsageError{"--realtime given twice"};
+    o.realtime = true;
+  } else if (arg == "--play") {
+    SetOnce(o.play, in.Value(arg), arg);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void CheckPlayAlone(const Options& o, bool dir, bool clock) {
+  bool others = dir || clock || !o.keys.empty() || !o.shots.empty() || o.text || o.until ||
+                o.realtime || !o.program.empty();
+  if (others) throw UsageError{"--play takes only --wav"};
+}
+
+Options ParseArgs(int argc, char** argv) {
+  Options o;
+  std::optional<fs::path> dir;
+  std::optional<int32_t> clock;
+  ArgReader in(argc, argv);
+  while (!in.Done()) {
+    const std::string& arg = in.Next();
+    if (ReadOption(arg, in, o, dir, clock)) continue;
+    if (arg.starts_with("-")) throw UsageError{"unknown option " + arg};
+    if (!o.program.empty()) throw UsageError{"one program only"};
+    o.program = arg;
+  }
+  if (o.play) {
+    CheckPlayAlone(o, dir.has_value(), clock.has_value());
+  } else if (o.program.empty()) {
+    throw UsageError{"no program named"};
+  }
+  o.dir = dir ? *dir : veld::ExecutableDirectory();
+  o.clock_centis = clock.value_or(0);
+  return o;
+}
+
+// --- Outputs --------------------------------------------------------------
+
+// Renders what the voice plays at every play tick.
+class SoundRecorder {
+ public:
+  void Tick(veld::Platform& platform) {
+    float slice[veld::SquareVoice::kSamplesPerTick];
+    voice_.Render(platform.music.VoiceFrequency(), slice, veld::SquareVoice::kSamplesPerTick);
+    wav_.Append(slice, veld::SquareVoice::kSamplesPerTick);
+  }
+  bool Save(const fs::path& path) const { return wav_.Save(path, veld::SquareVoice::kSampleRate); }
+
+ private:
+  veld::SquareVoice voice_;
+  veld::WavWriter wav_;
+};
+
+void Report(const std::string& line) { std::fprintf(stderr, "veld-run: %s\n", line.c_str()); }
+
+bool WriteTextFile(const veld::Screen& screen, const fs::path& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const std::string& line : veld::TextLayerLines(screen)) out << line << '\n';
+  out.close();
+  return !out.fail();
+}
+
+class RunReporter : public veld::ShellObserver {
+ public:
+  void ProgramStarted(std::string_view name) override { Report("start " + std::string(name)); }
+};
+
+struct Shot {
+  Timed at;
+  bool taken = false;
+  bool written = false;
+};
+
+void ScheduleShots(veld::HeadlessHost& host, std::vector<Shot>& shots) {
+  for (Shot& shot : shots) {
+    host.AddAction(shot.at.seconds, [&shot](veld::Platform& platform) {
+      shot.taken = true;
+      shot.written = veld::SaveScreenPng(platform.screen, shot.at.value);
+    });
+  }
+}
+
+// Each problem is reported; true when every shot asked for was written.
+bool CheckShots(const std::vector<Shot>& shots, double end_seconds) {
+  bool ok = true;
+  for (const Shot& shot : shots) {
+    if (!shot.taken) {
+      char when[64];
+      std::snprintf(when, sizeof when, "%.2f", end_seconds);
+      Report("no shot " + shot.at.value + ": the run ended at " + when + " s");
+    } else if (!shot.written) {
+      Report("cannot write " + shot.at.value);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void ReportEnd(const veld::ShellResult& result) {
+  switch (result.how) {
+    case veld::ShellResult::How::Ended: Report("ended"); break;
+    case veld::ShellResult::How::Fatal: Report("fatal: " + veld::Utf8(result.error.message)); break;
+    case veld::ShellResult::How::TimeLimit: Report("time limit"); break;
+    case veld::ShellResult::How::Closed: Report("closed"); break;
+  }
+}
+
+bool SaveSound(const SoundRecorder& sound, const fs::path& path) {
+  if (sound.Save(path)) return true;
+  Report("cannot write " + path.string());
+  return false;
+}
+
+// --- The two kinds of run ---------------------------------------------------
+
+int RunScript(const Options& o) {
+  veld::HeadlessHost host(o.clock_centis);
+  veld::Platform platform(host);
+  platform.system.SetDirectory(o.dir);
+  for (const Timed& key : o.keys) host.AddKeys(key.seconds, veld::Sjis(key.value));
+  std::vector<Shot> shots;
+  for (const Timed& at : o.shots) shots.push_back({at});
+  ScheduleShots(host, shots);
+  SoundRecorder sound;
+  if (o.wav) host.SetTickHook([&sound](veld::Platform& p) { sound.Tick(p); });
+  if (o.until) host.SetTimeLimit(*o.until);
+  if (o.realtime) host.SetRealtime();
+
+  RunReporter reporter;
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), o.program, &reporter);
+  ReportEnd(result);
+  double end_seconds = static_cast<double>(host.PlayTicks()) / veld::HeadlessHost::kTicksPerSecond;
+  bool ok = CheckShots(shots, end_seconds);
+  if (o.text && !WriteTextFile(platform.screen, *o.text)) {
+    Report("cannot write " + o.text->string());
+    ok = false;
+  }
+  if (o.wav) ok = SaveSound(sound, *o.wav) && ok;
+  return result.how == veld::ShellResult::How::Fatal || !ok ? 1 : 0;
+}
+
+// The text is played as a program would play it, from the program-start
+// state, and the run lasts until the queue has played out.
+int PlayText(const Options& o) {
+  veld::HeadlessHost host;
+  veld::Platform platform(host);
+  platform.Reset();
+  SoundRecorder sound;
+  if (o.wav) host.SetTickHook([&sound](veld::Platform& p) { sound.Tick(p); });
+  int status = 0;
+  try {
+    platform.music.PlayMusic(veld::Sjis(*o.play));
+    while (platform.music.Playing()) platform.WaitEvents();
+    Report("ended");
+  } catch (const veld::FatalError& e) {
+    Report("fatal: " + veld::Utf8(e.message));
+    status = 1;
+  }
+  if (o.wav && !SaveSound(sound, *o.wav)) status = 1;
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = ParseArgs(argc, argv);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "veld-run: %s\n%s", e.reason.c_str(), kUsage);
+    return 2;
+  }
+  try {
+    return options.play ? PlayText(options) : RunScript(options);
+  } catch (const std::exception& e) {
+    Report(e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,70 @@
+// VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
+// with the one it is named after (VELD_FIRST_PROGRAM), in a window.
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "apps/game_dir.h"
+#include "apps/programs.h"
+#include "platform/host/headless_text.h"
+#include "platform/host/sdl.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+#include "platform/sjis.h"
+
+namespace {
+
+constexpr auto kFarewellShown = std::chrono::seconds(3);
+
+// The farewell line stays with the user as the program's last output.
+void WriteTextLayer(const veld::Screen& screen) {
+  for (const std::string& line : veld::TextLayerOutput(screen)) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// Stops the play tick before the platform it ticks goes away, however the
+// run ends.
+struct SoundStop {
+  veld::SdlHost& host;
+  ~SoundStop() { host.StopSound(); }
+};
+
+int Run(veld::SdlHost& host) {
+  veld::Platform platform(host);
+  SoundStop sound_stop{host};
+  platform.system.SetDirectory(veld::ExecutableDirectory());
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM);
+  host.StopSound();  // the run is over: silence
+  switch (result.how) {
+    case veld::ShellResult::How::Ended:
+      WriteTextLayer(platform.screen);
+      host.ShowUntilKey(kFarewellShown);
+      return 0;
+    case veld::ShellResult::How::Fatal:
+      std::fprintf(stderr, "%s\n", veld::Utf8(result.error.message).c_str());
+      host.ShowUntilKey(std::nullopt);
+      return 1;
+    case veld::ShellResult::How::Closed:
+    case veld::ShellResult::How::TimeLimit:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    std::string error;
+    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(&error);
+    if (!host) {
+      std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
+      return 1;
+    }
+    return Run(*host);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, e.what());
+    return 1;
+  }
+}

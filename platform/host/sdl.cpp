@@ -1,0 +1,180 @@
+#include "platform/host/sdl.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <thread>
+
+#include "platform/errors.h"
+#include "platform/host/png.h"
+#include "platform/platform.h"
+
+namespace veld {
+namespace {
+
+constexpr int kRefreshesPerSecond = 60;
+// Longest sleep in WaitTick, so window events and keys are never kept long.
+constexpr auto kEventLatency = std::chrono::milliseconds(4);
+// Programs poll between nearly every two steps; asking the window system for
+// events that often would cost more than the steps themselves.
+constexpr auto kEventPollInterval = std::chrono::milliseconds(1);
+constexpr int kScreenshotNumbers = 10000;
+
+SdlHost::Clock::time_point RefreshDeadline(SdlHost::Clock::time_point start, uint64_t n) {
+  return start + std::chrono::nanoseconds(n * 1'000'000'000ULL / kRefreshesPerSecond);
+}
+
+// VELD0001.PNG, VELD0002.PNG, ...: the first number not taken.
+std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::path& dir) {
+  for (int n = 1; n < kScreenshotNumbers; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "VELD%04d.PNG", n);
+    std::error_code ec;
+    if (!std::filesystem::exists(dir / name, ec) && !ec) return dir / name;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::Open(std::string* error) {
+  std::unique_ptr<SdlDisplay> display = SdlDisplay::Open(error);
+  if (!display) return nullptr;
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(display)));
+}
+
+SdlHost::SdlHost(std::unique_ptr<SdlDisplay> display) : display_(std::move(display)) {}
+
+SdlHost::~SdlHost() {
+  sound_.Stop();
+  display_.reset();
+  SDL_Quit();
+}
+
+void SdlHost::Attach(Platform& platform) {
+  platform_ = &platform;
+  refresh_start_ = Clock::now();
+  sound_.Start(platform.music);
+}
+
+void SdlHost::Pump() {
+  Clock::time_point now = Clock::now();
+  if (now >= next_events_) {
+    next_events_ = now + kEventPollInterval;
+    if (HandleEvents(true) == Input::Closed) closed_ = true;
+  }
+  if (closed_) throw HostStop{HostStop::Why::Closed};
+  RefreshIfDue();
+}
+
+void SdlHost::WaitTick() {
+  Pump();
+  uint64_t seen = sound_.Ticks();
+  Clock::time_point deadline =
+      std::min(RefreshDeadline(refresh_start_, refreshes_ + 1), Clock::now() + kEventLatency);
+  sound_.WaitForTick(seen, deadline);
+}
+
+int32_t SdlHost::TimeOfDayCentis() {
+  auto now = std::chrono::system_clock::now();
+  std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+  int centis = static_cast<int>(millis.count() % 1000 / 10);
+  int seconds = std::min(local.tm_sec, 59);  // a leap second stays in its minute
+  return ((local.tm_hour * 60 + local.tm_min) * 60 + seconds) * 100 + centis;
+}
+
+// A refresh is due every 1/60 s from the start. After a long stall the count
+// jumps ahead: showing the same picture several times over helps nobody.
+void SdlHost::RefreshIfDue() {
+  Clock::time_point now = Clock::now();
+  if (now < RefreshDeadline(refresh_start_, refreshes_ + 1)) return;
+  display_->Show(platform_->screen);
+  platform_->screen.MarkShown();
+  ++refreshes_;
+  if (RefreshDeadline(refresh_start_, refreshes_ + 1) <= now) {
+    auto behind = std::chrono::duration_cast<std::chrono::nanoseconds>(now - refresh_start_);
+    refreshes_ = static_cast<uint64_t>(behind.count()) * kRefreshesPerSecond / 1'000'000'000ULL;
+  }
+}
+
+SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
+  Input input = Input::None;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        input = Input::Closed;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) input = Input::Closed;
+        display_->Invalidate();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        display_->Invalidate();
+        break;
+      case SDL_KEYDOWN:
+        if (HandleKeyDown(event.key, deliver_keys) == Input::Key && input == Input::None)
+          input = Input::Key;
+        break;
+      case SDL_TEXTINPUT:
+        if (deliver_keys)
+          for (std::string& key : keys_.FromText(event.text.text)) Deliver(std::move(key));
+        break;
+      default:
+        break;
+    }
+  }
+  return input;
+}
+
+SdlHost::Input SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys) {
+  if (HandleHostKey(key)) return Input::None;
+  if (deliver_keys) {
+    std::string k = keys_.FromKeyDown(key);
+    if (!k.empty()) Deliver(std::move(k));
+  }
+  return key.repeat ? Input::None : Input::Key;
+}
+
+// F11 and Alt+Enter: full screen; F10: 4:3 picture; F12: screenshot.
+bool SdlHost::HandleHostKey(const SDL_KeyboardEvent& key) {
+  SDL_Keycode sym = key.keysym.sym;
+  bool alt_enter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+  if (sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12 && !alt_enter) return false;
+  if (key.repeat) return true;
+  if (sym == SDLK_F10) display_->ToggleAspect();
+  else if (sym == SDLK_F12) SaveScreenshot();
+  else display_->ToggleFullscreen();
+  return true;
+}
+
+void SdlHost::Deliver(std::string key) { platform_->system.PushKey(std::move(key)); }
+
+void SdlHost::SaveScreenshot() {
+  std::optional<std::filesystem::path> path = NextScreenshotPath(platform_->system.Directory());
+  if (path && SaveRgbaPng(display_->Shown(), *path)) {
+    std::fprintf(stderr, "screenshot saved as %s\n", path->string().c_str());
+  } else {
+    std::fprintf(stderr, "screenshot could not be saved in %s\n",
+                 platform_->system.Directory().string().c_str());
+  }
+}
+
+void SdlHost::ShowUntilKey(std::optional<std::chrono::milliseconds> limit) {
+  Clock::time_point end = limit ? Clock::now() + *limit : Clock::time_point::max();
+  while (!closed_ && Clock::now() < end) {
+    Input input = HandleEvents(false);
+    if (input == Input::Closed) closed_ = true;
+    if (input != Input::None) return;
+    RefreshIfDue();
+    Clock::time_point wake = std::min(
+        {RefreshDeadline(refresh_start_, refreshes_ + 1), Clock::now() + kEventLatency * 4, end});
+    std::this_thread::sleep_until(wake);
+  }
+}
+
+}  // namespace veld

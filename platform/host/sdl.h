@@ -1,0 +1,61 @@
+// The window host: presents the machine in an SDL window at 60 Hz, feeds it
+// the keyboard, the wall clock and the 600 Hz play tick, and sounds its voice.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host/sdl_display.h"
+#include "platform/host/sdl_keys.h"
+#include "platform/host/sdl_sound.h"
+
+namespace veld {
+
+class SdlHost final : public Host {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Opens the window; nullptr and a message when there is no display.
+  static std::unique_ptr<SdlHost> Open(std::string* error);
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+  ~SdlHost() override;
+
+  void Attach(Platform& platform) override;  // starts the play tick
+  void Pump() override;                      // throws HostStop{Closed} once closed
+  void WaitTick() override;
+  uint64_t PlayTicks() const override { return sound_.Ticks(); }
+  int32_t TimeOfDayCentis() override;
+
+  // Stops the play tick; call before the Platform goes away.
+  void StopSound() { sound_.Stop(); }
+  // After a run: keeps showing the screen until a key, a close of the window
+  // or `limit` (none: no limit).
+  void ShowUntilKey(std::optional<std::chrono::milliseconds> limit);
+
+ private:
+  enum class Input { None, Key, Closed };
+
+  explicit SdlHost(std::unique_ptr<SdlDisplay> display);
+  Input HandleEvents(bool deliver_keys);
+  Input HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys);
+  bool HandleHostKey(const SDL_KeyboardEvent& key);
+  void Deliver(std::string key);
+  void RefreshIfDue();
+  void SaveScreenshot();
+
+  Platform* platform_ = nullptr;
+  std::unique_ptr<SdlDisplay> display_;
+  SdlKeys keys_;
+  SdlSound sound_;
+  bool closed_ = false;
+  Clock::time_point next_events_;  // no event poll before this
+  Clock::time_point refresh_start_;
+  uint64_t refreshes_ = 0;  // refreshes since refresh_start_
+};
+
+}  // namespace veld

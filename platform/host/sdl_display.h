@@ -1,0 +1,54 @@
+// The window: 640 x 400 scaled to fit and letterboxed, optionally shown as
+// 4:3 as the original monitor did, in a window or full screen.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veld {
+
+class Screen;
+
+class SdlDisplay {
+ public:
+  // Opens the window at the largest whole multiple of 640 x 400 that fits
+  // the desktop; nullptr and a message when there is no display.
+  static std::unique_ptr<SdlDisplay> Open(std::string* error);
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+  ~SdlDisplay();
+
+  // Composes what the screen shows and presents it, unless neither the
+  // picture nor the window has changed since the last time.
+  void Show(const Screen& screen);
+  // The window needs drawing again (exposed, resized, ...).
+  void Invalidate() { dirty_ = true; }
+  void ToggleFullscreen();
+  void ToggleAspect();
+  // The picture last shown, 640 x 400 0xAARRGGBB words.
+  const uint32_t* Shown() const { return shown_.data(); }
+
+ private:
+  SdlDisplay() = default;
+  bool Create(std::string* error);
+  void Upload();
+  void Present();
+  SDL_Rect PictureRect() const;
+  SDL_Texture* ScaledTexture(int factor);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;   // 640 x 400, drawn with nearest pixels
+  SDL_Texture* scaled_ = nullptr;  // a whole multiple, smoothed down to the window
+  int scaled_factor_ = 0;
+  bool aspect_4_3_ = false;
+  bool dirty_ = true;
+  std::vector<uint32_t> composed_;
+  std::vector<uint32_t> shown_;
+};
+
+}  // namespace veld

@@ -1,0 +1,106 @@
+#include "platform/host/sdl_sound.h"
+
+#include <algorithm>
+
+#include "platform/music.h"
+
+namespace veld {
+namespace {
+
+// 512 samples are 10.7 ms, well inside the 25 ms the game's sounds may lag.
+constexpr Uint16 kDeviceSamples = 512;
+constexpr int kTicksPerSecond = SquareVoice::kSampleRate / SquareVoice::kSamplesPerTick;
+
+}  // namespace
+
+void SdlSound::Start(Music& music) {
+  music_ = &music;
+  if (OpenDevice()) {
+    SDL_PauseAudioDevice(device_, 0);
+    return;
+  }
+  timer_ = std::thread([this] { RunTimer(); });
+}
+
+bool SdlSound::OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = SquareVoice::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = kDeviceSamples;
+  want.callback = &SdlSound::FillCallback;
+  want.userdata = this;
+  // No changes allowed: SDL converts to whatever the device takes, so the
+  // stream stays exactly 48 kHz and the tick count stays exact.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device_ != 0;
+}
+
+void SdlSound::Stop() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // returns once the callback has finished
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (timer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    stop_.notify_all();
+    timer_.join();
+  }
+}
+
+void SdlSound::FillCallback(void* self, Uint8* stream, int bytes) {
+  static_cast<SdlSound*>(self)->Fill(reinterpret_cast<float*>(stream),
+                                     bytes / static_cast<int>(sizeof(float)));
+}
+
+// Every 80 samples is one play tick; a slice may straddle two callbacks.
+void SdlSound::Fill(float* out, int n) {
+  while (n > 0) {
+    if (slice_pos_ == SquareVoice::kSamplesPerTick) {
+      Tick();
+      voice_.Render(music_->VoiceFrequency(), slice_.data(), SquareVoice::kSamplesPerTick);
+      slice_pos_ = 0;
+    }
+    int take = std::min(n, SquareVoice::kSamplesPerTick - slice_pos_);
+    std::copy_n(slice_.data() + slice_pos_, take, out);
+    slice_pos_ += take;
+    out += take;
+    n -= take;
+  }
+}
+
+void SdlSound::Tick() {
+  music_->Tick();
+  {
+    std::lock_guard lock(mutex_);
+    ticks_.fetch_add(1);
+  }
+  ticked_.notify_all();
+}
+
+// Deadlines are counted from the start, never from "now", so late wake-ups
+// are caught up tick by tick and no tick is skipped or drifts.
+void SdlSound::RunTimer() {
+  const Clock::time_point start = Clock::now();
+  for (uint64_t n = 1;; ++n) {
+    auto due = start + std::chrono::nanoseconds(n * 1'000'000'000ULL / kTicksPerSecond);
+    {
+      std::unique_lock lock(mutex_);
+      if (stop_.wait_until(lock, due, [this] { return stopping_; })) return;
+    }
+    Tick();
+  }
+}
+
+void SdlSound::WaitForTick(uint64_t seen, Clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  ticked_.wait_until(lock, deadline, [&] { return ticks_.load() != seen; });
+}
+
+}  // namespace veld

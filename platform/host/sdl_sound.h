@@ -1,0 +1,63 @@
+// The window host's play tick and voice. With an audio device the tick is
+// counted in samples (one tick per 80 samples at 48 kHz), so the music can
+// never drift against what is heard; without one a timer thread keeps the
+// same 600 Hz by absolute deadlines.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/host/voice.h"
+
+namespace veld {
+
+class Music;
+
+class SdlSound {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  SdlSound() = default;
+  SdlSound(const SdlSound&) = delete;
+  SdlSound& operator=(const SdlSound&) = delete;
+  ~SdlSound() { Stop(); }
+
+  // Starts ticking music: from the audio device when one opens, else from
+  // the timer thread.
+  void Start(Music& music);
+  // Stops ticking; music is not touched after this returns.
+  void Stop();
+
+  uint64_t Ticks() const { return ticks_.load(); }
+  bool HasDevice() const { return device_ != 0; }
+  // Sleeps until the tick count passes `seen`, or until `deadline`.
+  void WaitForTick(uint64_t seen, Clock::time_point deadline);
+
+ private:
+  bool OpenDevice();
+  static void FillCallback(void* self, Uint8* stream, int bytes);
+  void Fill(float* out, int n);
+  void Tick();
+  void RunTimer();
+
+  Music* music_ = nullptr;
+  SDL_AudioDeviceID device_ = 0;
+  std::thread timer_;
+  bool stopping_ = false;  // guarded by mutex_
+  std::atomic<uint64_t> ticks_{0};
+  std::mutex mutex_;
+  std::condition_variable ticked_;
+  std::condition_variable stop_;
+  SquareVoice voice_;
+  std::array<float, SquareVoice::kSamplesPerTick> slice_{};
+  int slice_pos_ = SquareVoice::kSamplesPerTick;  // next unread sample of slice_
+};
+
+}  // namespace veld

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/host/headless_text.h"
+#include "platform/host/png.h"
+#include "platform/screen.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+namespace fs = std::filesystem;
+
+// --- The text layer as lines ------------------------------------------------
+
+class TextLayer : public ::testing::Test {
+ protected:
+  void Print(int row, int column, const char* utf8) {
+    screen.LocateText(row, column);
+    screen.PrintText(Sjis(utf8), false);
+  }
+  Screen screen;
+};
+
+TEST_F(TextLayer, EachCellIsItsCharacterAndWideOnesCountOnce) {
+  Print(1, 1, "ABC");
+  Print(2, 79, "Ｖ");      // a full-width character in the last two cells
+  Print(3, 1, "ｱｲ ｳ");    // half-width katakana, one cell each
+  Print(4, 5, "お ん");
+  std::vector<std::string> lines = TextLayerLines(screen);
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[0], "ABC" + std::string(77, ' '));
+  EXPECT_EQ(lines[1], std::string(78, ' ') + "Ｖ");
+  EXPECT_EQ(lines[2], "ｱｲ ｳ" + std::string(76, ' '));
+  EXPECT_EQ(lines[3], "    お ん" + std::string(71, ' '));
+  EXPECT_EQ(lines[24], std::string(80, ' '));
+}
+
+TEST_F(TextLayer, OutputKeepsOnlyRowsWithTextTrimmed) {
+  Print(3, 10, "Hit [E]");
+  Print(7, 1, "おつかれさまでした");
+  Print(9, 1, "      ");  // spaces alone show nothing
+  EXPECT_EQ(TextLayerOutput(screen),
+            (std::vector<std::string>{std::string(9, ' ') + "Hit [E]", "おつかれさまでした"}));
+}
+
+TEST_F(TextLayer, BlankScreenHasNoOutput) { EXPECT_TRUE(TextLayerOutput(screen).empty()); }
+
+// --- PNG pictures ---------------------------------------------------------------
+
+class PngFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "veld-png-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    for (int y = 0; y < Screen::kHeight; ++y)
+      for (int x = 0; x < Screen::kWidth; ++x)
+        rgba[y * Screen::kWidth + x] =
+            0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x ^ y) & 0xFF);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static std::vector<uint8_t> ReadRgb(const fs::path& path, png_uint_32* w, png_uint_32* h) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> rgb;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
+    image.format = PNG_FORMAT_RGB;
+    rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+    *w = image.width;
+    *h = image.height;
+    png_image_free(&image);
+    return rgb;
+  }
+
+  fs::path dir;
+  std::vector<uint32_t> rgba = std::vector<uint32_t>(Screen::kPageSize);
+};
+
+TEST_F(PngFile, HoldsEveryPixelAsRgb) {
+  fs::path path = dir / "shot.png";
+  ASSERT_TRUE(SaveRgbaPng(rgba.data(), path));
+  png_uint_32 w = 0, h = 0;
+  std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
+  ASSERT_EQ(w, 640u);
+  ASSERT_EQ(h, 400u);
+  for (size_t i = 0; i < rgba.size(); ++i) {
+    uint32_t back = 0xFF000000u | rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2];
+    ASSERT_EQ(back, rgba[i]) << "pixel " << i;
+  }
+  EXPECT_EQ(fs::directory_iterator(dir)->path(), path) << "no working file is left beside it";
+}
+
+TEST_F(PngFile, ReplacesAnOlderPicture) {
+  fs::path path = dir / "shot.png";
+  ASSERT_TRUE(SaveRgbaPng(rgba.data(), path));
+  rgba.assign(rgba.size(), 0xFFFF0000u);
+  ASSERT_TRUE(SaveRgbaPng(rgba.data(), path));
+  png_uint_32 w = 0, h = 0;
+  std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
+  ASSERT_FALSE(rgb.empty());
+  EXPECT_EQ(rgb[0], 0xFF);
+  EXPECT_EQ(rgb[1], 0);
+}
+
+TEST_F(PngFile, FailureLeavesNoFile) {
+  EXPECT_FALSE(SaveRgbaPng(rgba.data(), dir / "missing" / "shot.png"));
+  EXPECT_TRUE(fs::is_empty(dir));
+  // A directory in the way of the name: written, but cannot be renamed.
+  fs::create_directory(dir / "taken.png");
+  fs::create_directory(dir / "taken.png" / "inside");
+  EXPECT_FALSE(SaveRgbaPng(rgba.data(), dir / "taken.png"));
+  EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
+}
+
+TEST_F(PngFile, ScreenPictureIsTheComposedDisplay) {
+  Screen screen;
+  screen.SetPalette(0, 0x0F0);  // colour 0 red at full
+  fs::path path = dir / "screen.png";
+  ASSERT_TRUE(SaveScreenPng(screen, path));
+  png_uint_32 w = 0, h = 0;
+  std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
+  ASSERT_EQ(rgb.size(), 640u * 400u * 3u);
+  EXPECT_EQ(rgb[0], 0xFF);
+  EXPECT_EQ(rgb[1], 0);
+  EXPECT_EQ(rgb[2], 0);
+}
+
+}  // namespace
+}  // namespace veld

@@ -1,0 +1,232 @@
+#include <png.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "apps/programs.h"
+#include "tests/whole/run_rig.h"
+
+namespace veld::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class VeldRun : public GameDirRig {};
+
+// --- Usage --------------------------------------------------------------
+
+TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},                                       // no program
+      {"--bogus", "VELDOPEN"},                  // unknown option
+      {"VELDOPEN", "VELDRAKE"},                 // two programs
+      {"VELDOPEN", "--key"},                    // missing value
+      {"--key", "1E", "VELDOPEN"},              // no '='
+      {"--key", "x=E", "VELDOPEN"},             // malformed T
+      {"--key", "-1=E", "VELDOPEN"},            // negative T
+      {"--key", "1=", "VELDOPEN"},              // no keys
+      {"--shot", "1.5.2=a.png", "VELDOPEN"},    // malformed T
+      {"--until", "soon", "VELDOPEN"},          // malformed T
+      {"--until", "1", "--until", "2", "VELDOPEN"},
+      {"--clock", "25:00:00.00", "VELDOPEN"},   // no such hour
+      {"--clock", "12:60:00.00", "VELDOPEN"},   // no such minute
+      {"--clock", "12:00", "VELDOPEN"},         // malformed clock
+      {"--clock", "12:00:00.5", "VELDOPEN"},    // hundredths are two digits
+      {"--play", "t120a", "VELDOPEN"},          // a text or a program, not both
+      {"--play", "t120a", "--until", "1"},      // --play takes only --wav
+      {"--play"},                               // missing value
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    RunOutcome run = Run(args, false);
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_THAT(run.err, HasSubstr("usage: veld-run")) << shown;
+  }
+}
+
+// --- Program runs -----------------------------------------------------------
+
+TEST_F(VeldRun, FarewellIsTheFirstLineOfTheTextLayer) {
+  RunOutcome run = Run({"--key", "1=E", "--text", "out.txt", "VELDOPEN"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: start VELDOPEN\n"));
+  EXPECT_THAT(run.err, HasSubstr("veld-run: ended\n"));
+  std::vector<std::string> lines = ReadLines(In("out.txt"));
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(TrimRight(lines[0]), "おつかれさまでした...。");
+  for (size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i], std::string(80, ' ')) << i;
+}
+
+TEST_F(VeldRun, TimeLimitEndsTheRunWithStatusZero) {
+  RunOutcome run = Run({"--until", "0.2", "--clock", "23:59:59.99", "VELDOPEN"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: time limit\n"));
+  EXPECT_THAT(run.err, Not(HasSubstr("veld-run: ended")));
+}
+
+TEST_F(VeldRun, RealtimeRunStillEndsAtItsLimit) {
+  RunOutcome run = Run({"--realtime", "--until", "0.1", "VELDOPEN"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: time limit\n"));
+}
+
+struct Picture {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+Picture ReadPng(const fs::path& path) {
+  Picture p;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+  image.format = PNG_FORMAT_RGB;
+  p.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
+    p.width = image.width;
+    p.height = image.height;
+  }
+  png_image_free(&image);
+  return p;
+}
+
+TEST_F(VeldRun, ShotWritesWhatTheDisplayShows) {
+  RunOutcome run = Run({"--shot", "0.5=t.png", "--shot", "9=late.png", "--until", "1", "VELDOPEN"});
+  EXPECT_EQ(run.status, 0);
+  Picture p = ReadPng(In("t.png"));
+  EXPECT_EQ(p.width, 640u);
+  EXPECT_EQ(p.height, 400u);
+  bool lit = false;
+  for (uint8_t c : p.rgb) lit = lit || c != 0;
+  EXPECT_TRUE(lit) << "the title screen is not black";
+  // A time the run never reaches writes nothing and says so.
+  EXPECT_FALSE(fs::exists(In("late.png")));
+  EXPECT_THAT(run.err, HasSubstr("late.png"));
+}
+
+bool GameProgramBuilt() {
+  for (const ProgramEntry& e : AllPrograms())
+    if (e.name == "VELDRAKE") return true;
+  return false;
+}
+
+TEST_F(VeldRun, SpaceOnTheTitleHandsTheLaunchFlagToTheGame) {
+  std::ofstream(In("VELDRAKE.CFG"), std::ios::binary) << "13\r\n0\r\n4\r\n0\r\n";
+  RunOutcome run = Run({"--key", "1= ", "--until", "3", "VELDOPEN"});
+  EXPECT_THAT(run.err, HasSubstr("veld-run: start VELDOPEN\nveld-run: start VELDRAKE\n"));
+  if (GameProgramBuilt()) {
+    // The game takes the flag back at once.
+    EXPECT_EQ(ReadFile(In("VELDRAKE.CFG")), "13\r\n0\r\n4\r\n0\r\n");
+  } else {
+    EXPECT_EQ(ReadFile(In("VELDRAKE.CFG")), "13\r\n0\r\n4\r\n2\r\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: ファイルが見つかりません(ERR=53)\n"));
+  }
+}
+
+TEST_F(VeldRun, MissingConfigurationIsFatalAndCreatesNoFile) {
+  fs::remove(In("VELDRAKE.CFG"));
+  RunOutcome run = Run({"--key", "1= ", "--until", "3", "--text", "out.txt", "VELDOPEN"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: ファイルが見つかりません(ERR=53)\n"));
+  EXPECT_THAT(ReadFile(In("out.txt")), HasSubstr("ファイルが見つかりません(ERR=53)"));
+  EXPECT_FALSE(fs::exists(In("VELDRAKE.CFG")));
+}
+
+TEST_F(VeldRun, UnknownProgramIsFileNotFound) {
+  RunOutcome run = Run({"VELDNONE"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: start VELDNONE\n"));
+  EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: ファイルが見つかりません(ERR=53)\n"));
+}
+
+TEST_F(VeldRun, OutputThatCannotBeWrittenFailsTheRun) {
+  RunOutcome run = Run({"--key", "1=E", "--text", "no/such/dir/out.txt", "VELDOPEN"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("cannot write no/such/dir/out.txt"));
+}
+
+// --- Playing a music text ---------------------------------------------------
+
+struct Sound {
+  int rate = 0;
+  std::vector<int16_t> samples;
+};
+
+uint32_t Le(const std::string& s, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(s[at + i]);
+  return v;
+}
+
+// Reads a 16-bit mono PCM file, walking its chunks.
+Sound ReadWav(const fs::path& path) {
+  Sound sound;
+  std::string f = ReadFile(path);
+  if (f.size() < 12 || f.compare(0, 4, "RIFF") != 0 || f.compare(8, 4, "WAVE") != 0) return sound;
+  for (size_t at = 12; at + 8 <= f.size();) {
+    std::string id = f.substr(at, 4);
+    size_t size = Le(f, at + 4, 4);
+    if (at + 8 + size > f.size()) break;
+    if (id == "fmt " && Le(f, at + 8, 2) == 1 && Le(f, at + 10, 2) == 1 && Le(f, at + 22, 2) == 16)
+      sound.rate = static_cast<int>(Le(f, at + 12, 4));
+    if (id == "data") {
+      sound.samples.resize(size / 2);
+      std::memcpy(sound.samples.data(), f.data() + at + 8, sound.samples.size() * 2);
+    }
+    at += 8 + size + (size & 1);
+  }
+  return sound;
+}
+
+int ZeroCrossings(const std::vector<int16_t>& s, size_t from, size_t to) {
+  int crossings = 0;
+  for (size_t i = from + 1; i < to; ++i)
+    if ((s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+  return crossings;
+}
+
+int Peak(const std::vector<int16_t>& s, size_t from, size_t to) {
+  int peak = 0;
+  for (size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+  return peak;
+}
+
+constexpr size_t kTick = 80;  // samples per play tick at 48 kHz
+
+TEST_F(VeldRun, PlayedQuarterNoteSoundsA440ThenItsSilentTail) {
+  RunOutcome run = Run({"--play", "t120o2l4a", "--wav", "a.wav"}, false);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: ended\n"));
+  Sound sound = ReadWav(In("a.wav"));
+  EXPECT_EQ(sound.rate, 48000);
+  ASSERT_EQ(sound.samples.size(), (262 + 37) * kTick);
+  const size_t sounding = 262 * kTick;
+  double seconds = static_cast<double>(sounding) / 48000;
+  double hz = ZeroCrossings(sound.samples, 0, sounding) / 2.0 / seconds;
+  EXPECT_NEAR(hz, 440.0, 3.0);
+  EXPECT_GT(Peak(sound.samples, 0, sounding), 3000);
+  EXPECT_LT(Peak(sound.samples, sounding + kTick, sound.samples.size()), 100);
+}
+
+TEST_F(VeldRun, PlayedShortRestLastsSevenTicks) {
+  RunOutcome run = Run({"--play", "t255 mf p64", "--wav", "r.wav"}, false);
+  EXPECT_EQ(run.status, 0);
+  Sound sound = ReadWav(In("r.wav"));
+  ASSERT_EQ(sound.samples.size(), 7 * kTick);
+  EXPECT_EQ(Peak(sound.samples, 0, sound.samples.size()), 0);
+}
+
+TEST_F(VeldRun, PlayedBadMusicTextIsTheArgumentError) {
+  RunOutcome run = Run({"--play", "t999 a"}, false);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: 引数が許される範囲ではありません(ERR=5)\n"));
+}
+
+}  // namespace
+}  // namespace veld::testing
