@@ -1,6 +1,7 @@
 #include "platform/field_reader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -68,21 +69,22 @@ std::optional<std::string_view> ExponentAt(std::string_view text, size_t at) {
   return text.substr(at + 1, sign + digits);
 }
 
-// Exponent digits as a number, held far beyond any double's range.
-int ClampedExponent(std::string_view digits) {
+// Exponent digits as a number, held beyond the length of any field, so that
+// no mantissa, however long, can move the value back into range.
+int64_t ClampedExponent(std::string_view digits) {
   while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
-  if (digits.size() > 6) return 999999;
-  int value = 0;
+  if (digits.size() > 17) return 100'000'000'000'000'000;
+  int64_t value = 0;
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return value;
 }
 
 // The decimal exponent of the leading significant digit, for telling an
 // overflow from an underflow.
-int MagnitudeOf(std::string_view mantissa, int exponent) {
-  int point = static_cast<int>(mantissa.find('.'));
-  if (point < 0) point = static_cast<int>(mantissa.size());
-  int digit = 0;
+int64_t MagnitudeOf(std::string_view mantissa, int64_t exponent) {
+  auto point = static_cast<int64_t>(mantissa.find('.'));
+  if (point < 0) point = static_cast<int64_t>(mantissa.size());
+  int64_t digit = 0;
   for (char ch : mantissa) {
     if (ch == '.') continue;
     if (ch != '0') break;
@@ -123,7 +125,7 @@ double ParseDecimal(std::string_view text) {
   if (digits == 0) return 0;
   std::string_view mantissa = text.substr(0, end);
   std::string number(mantissa);
-  int exponent = 0;
+  int64_t exponent = 0;
   if (std::optional<std::string_view> e = ExponentAt(text, end)) {
     bool below = (*e)[0] == '-';
     if (below || (*e)[0] == '+') e->remove_prefix(1);
