@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,20 +60,32 @@ struct UsageError {
 
 // --- Reading the command line -------------------------------------------
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Decimal seconds: digits with at most one point ("2", "0.5", ".25").
 std::optional<double> ParseSeconds(const std::string& s) {
-  static const std::regex kDecimal(R"(\d+(\.\d*)?|\.\d+)");
-  if (!std::regex_match(s, kDecimal)) return std::nullopt;
+  size_t digits = 0, points = 0;
+  for (char c : s) {
+    if (IsDigit(c)) ++digits;
+    else if (c == '.') ++points;
+    else return std::nullopt;
+  }
+  if (digits == 0 || points > 1) return std::nullopt;
   double seconds = std::strtod(s.c_str(), nullptr);
   if (seconds > kMaxSeconds) return std::nullopt;
   return seconds;
 }
 
+int TwoDigits(const std::string& s, size_t at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); }
+
+// HH:MM:SS or HH:MM:SS.CC, two digits each.
 std::optional<int32_t> ParseClock(const std::string& s) {
-  static const std::regex kClock(R"((\d\d):(\d\d):(\d\d)(?:\.(\d\d))?)");
-  std::smatch m;
-  if (!std::regex_match(s, m, kClock)) return std::nullopt;
-  int h = std::stoi(m[1]), min = std::stoi(m[2]), sec = std::stoi(m[3]);
-  int centis = m[4].matched ? std::stoi(m[4]) : 0;
+  static constexpr std::string_view kShape = "00:00:00.00";
+  if (s.size() != 8 && s.size() != kShape.size()) return std::nullopt;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (kShape[i] == '0' ? !IsDigit(s[i]) : s[i] != kShape[i]) return std::nullopt;
+  int h = TwoDigits(s, 0), min = TwoDigits(s, 3), sec = TwoDigits(s, 6);
+  int centis = s.size() == 8 ? 0 : TwoDigits(s, 9);
   if (h > 23 || min > 59 || sec > 59) return std::nullopt;
   return ((h * 60 + min) * 60 + sec) * 100 + centis;
 }
