@@ -112,6 +112,9 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) input = Input::Closed;
         display_->Invalidate();
         break;
+      case SDL_AUDIODEVICEREMOVED:
+        if (!event.adevice.iscapture) sound_.DeviceRemoved(event.adevice.which);
+        break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         display_->Invalidate();

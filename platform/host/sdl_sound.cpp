@@ -19,7 +19,17 @@ void SdlSound::Start(Music& music) {
     SDL_PauseAudioDevice(device_, 0);
     return;
   }
+  StartTimer();
+}
+
+void SdlSound::StartTimer() {
   timer_ = std::thread([this] { RunTimer(); });
+}
+
+void SdlSound::DeviceRemoved(SDL_AudioDeviceID device) {
+  if (device == 0 || device != device_) return;
+  CloseDevice();
+  StartTimer();
 }
 
 bool SdlSound::OpenDevice() {
@@ -38,12 +48,14 @@ bool SdlSound::OpenDevice() {
   return device_ != 0;
 }
 
+void SdlSound::CloseDevice() {
+  SDL_CloseAudioDevice(device_);  // returns once the callback has finished
+  device_ = 0;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 void SdlSound::Stop() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);  // returns once the callback has finished
-    device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (device_ != 0) CloseDevice();
   if (timer_.joinable()) {
     {
       std::lock_guard lock(mutex_);

@@ -34,6 +34,9 @@ class SdlSound {
   void Start(Music& music);
   // Stops ticking; music is not touched after this returns.
   void Stop();
+  // The audio device went away (unplugged): the timer thread takes over, so
+  // the music and with it the game keep going.
+  void DeviceRemoved(SDL_AudioDeviceID device);
 
   uint64_t Ticks() const { return ticks_.load(); }
   bool HasDevice() const { return device_ != 0; }
@@ -42,6 +45,8 @@ class SdlSound {
 
  private:
   bool OpenDevice();
+  void CloseDevice();
+  void StartTimer();
   static void FillCallback(void* self, Uint8* stream, int bytes);
   void Fill(float* out, int n);
   void Tick();
