@@ -14,8 +14,8 @@
 #include "apps/game_dir.h"
 #include "apps/programs.h"
 #include "platform/host/headless.h"
+#include "platform/host/headless_shots.h"
 #include "platform/host/headless_text.h"
-#include "platform/host/png.h"
 #include "platform/host/voice.h"
 #include "platform/host/wav.h"
 #include "platform/platform.h"
@@ -210,31 +210,16 @@ class RunReporter : public veld::ShellObserver {
   void ProgramStarted(std::string_view name) override { Report("start " + std::string(name)); }
 };
 
-struct Shot {
-  Timed at;
-  bool taken = false;
-  bool written = false;
-};
-
-void ScheduleShots(veld::HeadlessHost& host, std::vector<Shot>& shots) {
-  for (Shot& shot : shots) {
-    host.AddAction(shot.at.seconds, [&shot](veld::Platform& platform) {
-      shot.taken = true;
-      shot.written = veld::SaveScreenPng(platform.screen, shot.at.value);
-    });
-  }
-}
-
-// Each problem is reported; true when every shot asked for was written.
-bool CheckShots(const std::vector<Shot>& shots, double end_seconds) {
+// Each problem is reported; true when every shot taken was written.
+bool CheckShots(const veld::ShotSchedule& shots, double end_seconds) {
   bool ok = true;
-  for (const Shot& shot : shots) {
+  for (const veld::ShotSchedule::Shot& shot : shots.Shots()) {
     if (!shot.taken) {
       char when[64];
       std::snprintf(when, sizeof when, "%.2f", end_seconds);
-      Report("no shot " + shot.at.value + ": the run ended at " + when + " s");
+      Report("no shot " + shot.file.string() + ": the run ended at " + when + " s");
     } else if (!shot.written) {
-      Report("cannot write " + shot.at.value);
+      Report("cannot write " + shot.file.string());
       ok = false;
     }
   }
@@ -263,9 +248,8 @@ int RunScript(const Options& o) {
   veld::Platform platform(host);
   platform.system.SetDirectory(o.dir);
   for (const Timed& key : o.keys) host.AddKeys(key.seconds, veld::Sjis(key.value));
-  std::vector<Shot> shots;
-  for (const Timed& at : o.shots) shots.push_back({at});
-  ScheduleShots(host, shots);
+  veld::ShotSchedule shots(host);
+  for (const Timed& at : o.shots) shots.Add(at.seconds, at.value);
   SoundRecorder sound;
   if (o.wav) host.SetTickHook([&sound](veld::Platform& p) { sound.Tick(p); });
   if (o.until) host.SetTimeLimit(*o.until);

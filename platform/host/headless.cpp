@@ -71,7 +71,10 @@ void HeadlessHost::WaitTick() {
   platform_->music.Tick();
   if (tick_hook_) tick_hook_(*platform_);
   DeliverDue();
-  if (ticks_ % kTicksPerRefresh == 0) platform_->screen.MarkShown();
+  if (ticks_ % kTicksPerRefresh == 0) {
+    if (refresh_hook_) refresh_hook_(*platform_);
+    platform_->screen.MarkShown();
+  }
 }
 
 }  // namespace veld

@@ -36,6 +36,8 @@ class HeadlessHost : public Host {
   void SetTimeLimit(double seconds);
   // Called after every play tick (for WAV capture and measurements).
   void SetTickHook(std::function<void(Platform&)> hook) { tick_hook_ = std::move(hook); }
+  // Called at every display refresh, before the screen is marked shown.
+  void SetRefreshHook(std::function<void(Platform&)> hook) { refresh_hook_ = std::move(hook); }
   // Paces virtual time to the wall clock from now on: a virtual second then
   // takes a real one (for watching or hearing a run).
   void SetRealtime();
@@ -54,6 +56,7 @@ class HeadlessHost : public Host {
   std::multimap<uint64_t, std::string> keys_;
   std::multimap<uint64_t, std::function<void(Platform&)>> actions_;
   std::function<void(Platform&)> tick_hook_;
+  std::function<void(Platform&)> refresh_hook_;
   bool realtime_ = false;
   uint64_t pace_start_tick_ = 0;
   std::chrono::steady_clock::time_point pace_start_;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "platform/host/png.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
+#include "tests/whole/picture.h"
 
 namespace veld {
 namespace {
@@ -66,20 +66,6 @@ class PngFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  static std::vector<uint8_t> ReadRgb(const fs::path& path, png_uint_32* w, png_uint_32* h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> rgb;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return rgb;
-    image.format = PNG_FORMAT_RGB;
-    rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-    *w = image.width;
-    *h = image.height;
-    png_image_free(&image);
-    return rgb;
-  }
-
   fs::path dir;
   std::vector<uint32_t> rgba = std::vector<uint32_t>(Screen::kPageSize);
 };
@@ -87,14 +73,12 @@ class PngFile : public ::testing::Test {
 TEST_F(PngFile, HoldsEveryPixelAsRgb) {
   fs::path path = dir / "shot.png";
   ASSERT_TRUE(SaveRgbaPng(rgba.data(), path));
-  png_uint_32 w = 0, h = 0;
-  std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
-  ASSERT_EQ(w, 640u);
-  ASSERT_EQ(h, 400u);
-  for (size_t i = 0; i < rgba.size(); ++i) {
-    uint32_t back = 0xFF000000u | rgb[i * 3] << 16 | rgb[i * 3 + 1] << 8 | rgb[i * 3 + 2];
-    ASSERT_EQ(back, rgba[i]) << "pixel " << i;
-  }
+  testing::Picture p = testing::ReadPng(path);
+  ASSERT_EQ(p.width, 640u);
+  ASSERT_EQ(p.height, 400u);
+  for (int y = 0; y < Screen::kHeight; ++y)
+    for (int x = 0; x < Screen::kWidth; ++x)
+      ASSERT_EQ(0xFF000000u | p.Rgb(x, y), rgba[y * Screen::kWidth + x]) << x << "," << y;
   EXPECT_EQ(fs::directory_iterator(dir)->path(), path) << "no working file is left beside it";
 }
 
@@ -103,11 +87,9 @@ TEST_F(PngFile, ReplacesAnOlderPicture) {
   ASSERT_TRUE(SaveRgbaPng(rgba.data(), path));
   rgba.assign(rgba.size(), 0xFFFF0000u);
   ASSERT_TRUE(SaveRgbaPng(rgba.data(), path));
-  png_uint_32 w = 0, h = 0;
-  std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
-  ASSERT_FALSE(rgb.empty());
-  EXPECT_EQ(rgb[0], 0xFF);
-  EXPECT_EQ(rgb[1], 0);
+  testing::Picture p = testing::ReadPng(path);
+  ASSERT_FALSE(p.rgb.empty());
+  EXPECT_EQ(p.Rgb(0, 0), 0xFF0000u);
 }
 
 TEST_F(PngFile, FailureLeavesNoFile) {
@@ -125,12 +107,10 @@ TEST_F(PngFile, ScreenPictureIsTheComposedDisplay) {
   screen.SetPalette(0, 0x0F0);  // colour 0 red at full
   fs::path path = dir / "screen.png";
   ASSERT_TRUE(SaveScreenPng(screen, path));
-  png_uint_32 w = 0, h = 0;
-  std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
-  ASSERT_EQ(rgb.size(), 640u * 400u * 3u);
-  EXPECT_EQ(rgb[0], 0xFF);
-  EXPECT_EQ(rgb[1], 0);
-  EXPECT_EQ(rgb[2], 0);
+  testing::Picture p = testing::ReadPng(path);
+  ASSERT_EQ(p.width, 640u);
+  EXPECT_EQ(p.Rgb(0, 0), 0xFF0000u);
+  EXPECT_EQ(p.Rgb(639, 399), 0xFF0000u);
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include <png.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "apps/programs.h"
+#include "tests/whole/picture.h"
 #include "tests/whole/run_rig.h"
 
 namespace veld::testing {
@@ -73,26 +72,6 @@ TEST_F(VeldRun, RealtimeRunStillEndsAtItsLimit) {
   RunOutcome run = Run({"--realtime", "--until", "0.1", "VELDOPEN"});
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(run.err, HasSubstr("veld-run: time limit\n"));
-}
-
-struct Picture {
-  uint32_t width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-Picture ReadPng(const fs::path& path) {
-  Picture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) {
-    p.width = image.width;
-    p.height = image.height;
-  }
-  png_image_free(&image);
-  return p;
 }
 
 TEST_F(VeldRun, ShotWritesWhatTheDisplayShows) {
