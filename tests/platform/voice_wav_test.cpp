@@ -31,8 +31,9 @@ double Level(const std::vector<float>& x, double hz) {
   std::complex<double> sum;
   const double n = static_cast<double>(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
-    double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / n);
-    sum += window * x[i] * std::polar(1.0, -2 * std::numbers::pi * hz * i / SquareVoice::kSampleRate);
+    const double t = static_cast<double>(i);
+    double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / n);
+    sum += window * x[i] * std::polar(1.0, -2 * std::numbers::pi * hz * t / SquareVoice::kSampleRate);
   }
   return std::abs(sum) / n;
 }
