@@ -77,14 +77,23 @@ SquareVoice::SquareVoice(float volume) : volume_(volume) {}
 
 void SquareVoice::Render(int frequency, float* out, int n) {
   if (n <= 0) return;
-  if (frequency < kSilenceBelow) {
+  const bool sounding = frequency >= kSilenceBelow;
+  if (sounding) last_frequency_ = frequency;
+  if (!sounding && gain_ == 0) {
     std::fill(out, out + n, 0.0f);
     return;
   }
-  const double step = static_cast<double>(frequency) / kSampleRate;
+  // A silence fades out the note that was sounding.
+  const int pitch = sounding ? frequency : last_frequency_;
+  const double target = sounding ? 1 : 0;
+  const double ramp = 1.0 / kRampSamples;
+  const double step = static_cast<double>(pitch) / kSampleRate;
   Phasors h;
-  SetUp(h, frequency, phase_, step, volume_);
-  for (int i = 0; i < n; ++i) out[i] = NextSample(h);
+  SetUp(h, pitch, phase_, step, volume_);
+  for (int i = 0; i < n; ++i) {
+    gain_ = gain_ < target ? std::min(target, gain_ + ramp) : std::max(target, gain_ - ramp);
+    out[i] = static_cast<float>(NextSample(h) * gain_);
+  }
   phase_ = std::fmod(phase_ + step * n, 1.0);
 }
 

@@ -70,6 +70,24 @@ TEST(SquareVoice, SlicesJoinWithoutAJump) {
   for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-4) << i;
 }
 
+TEST(SquareVoice, NotesStartAndStopWithoutAStep) {
+  SquareVoice voice;
+  std::vector<float> x = Render(voice, 0, 80, 80);
+  for (int hz : {110, 0}) {
+    std::vector<float> more = Render(voice, hz, 800, SquareVoice::kSamplesPerTick);
+    x.insert(x.end(), more.begin(), more.end());
+  }
+  // A bare square would jump by its whole amplitude (0.25) where the note
+  // starts (sample 80) and where it stops (sample 880, in a flat part of the
+  // wave); the fade starts and ends it near zero.
+  EXPECT_LT(std::abs(x[80]), 0.01f);
+  EXPECT_LT(std::abs(x[880] - x[879]), 0.01f);
+  EXPECT_GT(std::abs(x[879]), 0.2f);
+  // The fade ends within a millisecond.
+  EXPECT_EQ(x[880 + SquareVoice::kRampSamples], 0.0f);
+  EXPECT_EQ(x.back(), 0.0f);
+}
+
 TEST(SquareVoice, BelowAudibleRangeIsSilence) {
   SquareVoice voice;
   for (int hz : {0, 37, -100}) {
