@@ -93,8 +93,11 @@ void Music::StartHead() {
   head_started_ = true;
   head_left_ = std::max<uint32_t>(entry.duration, 1);
   if (!entry.counted) return;
-  // Held or suspended events remember the trigger; only off loses it.
-  if (counted_ == threshold_ && event_state_ != MusicEventState::Off) pending_.store(true);
+  // Held or suspended events remember the trigger; only off loses it, also
+  // when the running handler has switched the event off.
+  MusicEventState state =
+      event_state_ == MusicEventState::Suspended ? after_handler_ : event_state_;
+  if (counted_ == threshold_ && state != MusicEventState::Off) pending_.store(true);
   --counted_;
 }
 

@@ -181,6 +181,23 @@ TEST_F(MusicTest, EventCallsInsideTheHandlerTakeEffectAfterIt) {
   EXPECT_EQ(music.EventState(), MusicEventState::Off);
 }
 
+TEST_F(MusicTest, TriggerAfterOffInsideTheHandlerIsLost) {
+  music.OnMusicQueueLow(1, [&] {
+    ++runs;
+    music.MusicEventOff();
+    music.PlayMusic("c");  // the queue is empty: starts, and triggers, at once
+  });
+  music.MusicEventOn();
+  music.PlayMusic("mb p64");
+  Advance(18);
+  machine.PollEvents();
+  EXPECT_EQ(runs, 1u);
+  EXPECT_FALSE(music.EventPending());
+  music.MusicEventOn();
+  machine.PollEvents();
+  EXPECT_EQ(runs, 1u);
+}
+
 TEST_F(MusicTest, ThresholdOutOfRangeIsArgumentErrorAndChangesNothing) {
   InstallCountingHandler(1);
   music.MusicEventHold();
