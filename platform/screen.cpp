@@ -111,7 +111,7 @@ uint8_t Screen::ColourIndex(int colour) const {
 
 void Screen::SetWindow(float x1, float y1, float x2, float y2, bool y_down) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2) ||
-      x1 == x2 || y1 == y2) {
+      x1 == x2 || y1 == y2 || !std::isfinite(x2 - x1) || !std::isfinite(y2 - y1)) {
     ThrowArgumentError();
   }
   wx1_ = std::min(x1, x2);
@@ -123,24 +123,23 @@ void Screen::SetWindow(float x1, float y1, float x2, float y2, bool y_down) {
 }
 
 // The window spans the whole screen whatever the viewport: x1 is column 0,
-// x2 column 639; y2 is row 0 (y up) or row 399 (y down).
+// x2 column 639; y2 is row 0 (y up) or row 399 (y down). The machine maps in
+// single precision, step by step, so a point can land just short of a half.
 Screen::Exact Screen::ToPixels(float x, float y) const {
   if (!std::isfinite(x) || !std::isfinite(y)) ThrowArgumentError();
   if (!window_set_) return {x, y};
-  const double w = double(wx2_) - wx1_;
-  const double h = double(wy2_) - wy1_;
-  const double px = (double(x) - wx1_) * (kWidth - 1) / w;
-  const double py = window_y_down_ ? (double(y) - wy1_) * (kHeight - 1) / h
-                                   : (double(wy2_) - y) * (kHeight - 1) / h;
+  const float px = (x - wx1_) * float(kWidth - 1) / (wx2_ - wx1_);
+  const float py = window_y_down_ ? (y - wy1_) * float(kHeight - 1) / (wy2_ - wy1_)
+                                  : (wy2_ - y) * float(kHeight - 1) / (wy2_ - wy1_);
   return {px, py};
 }
 
 Screen::Exact Screen::VectorToPixels(float dx, float dy) const {
   if (!std::isfinite(dx) || !std::isfinite(dy)) ThrowArgumentError();
   if (!window_set_) return {dx, dy};
-  const double sx = (kWidth - 1) / (double(wx2_) - wx1_);
-  const double sy = (kHeight - 1) / (double(wy2_) - wy1_);
-  return {dx * sx, (window_y_down_ ? dy : -dy) * sy};
+  const float px = dx * float(kWidth - 1) / (wx2_ - wx1_);
+  const float py = (window_y_down_ ? dy : -dy) * float(kHeight - 1) / (wy2_ - wy1_);
+  return {px, py};
 }
 
 // Nearest pixel, exact halves to the even neighbour.

@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         MapCase{"401-unit window bottom", -64, -145, 575, 256, false, 16, -145, 80, 399},
         MapCase{"half to even: 0.5 -> 0", 0, 0, 1278, 798, true, 1, 1, 0, 0},
         MapCase{"half to even: 1.5 -> 2", 0, 0, 1278, 798, true, 3, 3, 2, 2},
-        MapCase{"half to even: 2.5 -> 2", 0, 0, 1278, 798, true, 5, 5, 2, 2}));
+        MapCase{"half to even: 2.5 -> 2", 0, 0, 1278, 798, true, 5, 5, 2, 2},
+        // In single precision 1600/63 * 399 / (3200/63) is 199.49998, not 199.5.
+        MapCase{"single precision falls short of the half", 0, 0, 639, 3200.0f / 63, true, 5,
+                1600.0f / 63, 5, 199}));
 
 TEST_F(ScreenTest, PixelPointsRoundHalfToEven) {
   EXPECT_EQ(Plot(At(2.5f, 3.5f)).x, 2);
@@ -570,6 +573,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Screen& on) { on.SetViewport(0, 0, 10, 400, std::nullopt, 3); }},
         BadArgument{"window x1 = x2", [](Screen& on) { on.SetWindow(1, 0, 1, 10, false); }},
         BadArgument{"window y1 = y2", [](Screen& on) { on.SetWindow(0, 5, 10, 5, true); }},
+        BadArgument{"window wider than single precision",
+                    [](Screen& on) { on.SetWindow(-3e38f, 0, 3e38f, 10, false); }},
         BadArgument{"text row 0", [](Screen& on) { on.LocateText(0, 1); }},
         BadArgument{"text row 26", [](Screen& on) { on.LocateText(26, std::nullopt); }},
         BadArgument{"text column 0", [](Screen& on) { on.LocateText(1, 0); }},
