@@ -45,6 +45,7 @@ TEST(GameLaunchFlag, OnlyFlagTwoStartsTheGameOtherwiseTheTitleWithTheFileUntouch
     ASSERT_EQ(out.switched_to, "VELDOPEN");
     EXPECT_EQ(rig.dir.Read("VELDRAKE.CFG"), config);
     EXPECT_EQ(RowText(rig.platform.screen, 12), "");  // nothing loaded
+    EXPECT_EQ(rig.platform.screen.ColourMode(), 0);   // selected before the check
   }
 }
 
