@@ -411,6 +411,35 @@ TEST_F(SystemTest, MissingFolderIsErr61) {
   EXPECT_TRUE(Entries().empty());
 }
 
+// The programs print these texts as they are, so every byte counts.
+TEST_F(SystemTest, FileErrorsCarryTheMachinesMessages) {
+  Put("E.TXT", "");
+  fs::create_directory(dir_ / "D.CFG");
+  const std::vector<std::pair<const char*, std::function<void()>>> errors = {
+      {"引数が許される範囲ではありません(ERR=5)", [&] { sys.ReadNumberField(0); }},
+      {"ファイルが見つかりません(ERR=53)", [&] { sys.OpenSequentialFile("NONE.CFG", 1, FileMode::Read); }},
+      {"ディスクに書き込むスペースがありません(ERR=61)",
+       [&] {
+         sys.OpenSequentialFile("D.CFG", 2, FileMode::Write);
+         sys.CloseFile(2);
+       }},
+      {"ファイルの終わりに達しました(ERR=62)",
+       [&] {
+         sys.OpenSequentialFile("E.TXT", 3, FileMode::Read);
+         sys.ReadNumberField(3);
+       }},
+      {"ファイル名が不適切です(ERR=64)", [&] { sys.OpenSequentialFile("A/B", 4, FileMode::Read); }},
+  };
+  for (const auto& [message, f] : errors) {
+    try {
+      f();
+      ADD_FAILURE() << "no error for " << message;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message, Sjis(message));
+    }
+  }
+}
+
 TEST_F(SystemTest, CloseAllFilesWritesTheOthersWhenOneFails) {
   fs::create_directory(dir_ / "BAD.CFG");
   WriteNumbers("BAD.CFG", {1});
