@@ -18,6 +18,7 @@
 #include "game/core/game.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -237,22 +238,18 @@ ToolRun Assemble(const fs::path& out, const fs::path& sourceDir) {
 
 class SpriteAssembler : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("veld-sprites-") + info->name());
-    FreshSources();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { FreshSources(); }
   // An empty work folder holding a copy of the shipped sources in src/.
   void FreshSources() {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "src");
+    const std::vector<fs::path> old(fs::directory_iterator(dir_.Path()), fs::directory_iterator());
+    for (const fs::path& path : old) fs::remove_all(path);
+    fs::create_directory(dir_ / "src");
     for (const auto& [number, path] : SourceFiles()) {
       fs::copy_file(path, dir_ / "src" / path.filename());
     }
   }
   fs::path Source(const std::string& name) const { return dir_ / "src" / name; }
-  fs::path dir_;
+  test::TempDir dir_{"sprites"};
 };
 
 TEST_F(SpriteAssembler, BuildsTheShippedFileFromTheShippedSources) {
@@ -344,7 +341,7 @@ TEST_F(SpriteAssembler, RejectsAMissingOrRepeatedOrStrayImage) {
     ToolRun run = Assemble(dir_ / "OUT.DAT", dir_ / "src");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(c.expected), std::string::npos) << run.output;
-    EXPECT_FALSE(fs::exists(dir_ / "OUT.DAT"));
+    EXPECT_FALSE(dir_.Exists("OUT.DAT"));
   }
 }
 
@@ -354,7 +351,7 @@ TEST_F(SpriteAssembler, RejectsAnEmptySource) {
   ToolRun run = Assemble(dir_ / "OUT.DAT", dir_ / "src");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find(source.string() + ": is empty"), std::string::npos) << run.output;
-  EXPECT_FALSE(fs::exists(dir_ / "OUT.DAT"));
+  EXPECT_FALSE(dir_.Exists("OUT.DAT"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "platform/errors.h"
 #include "platform/music_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -181,16 +182,7 @@ struct RunResult {
 
 class AssembleTunes : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("veld-tunes-" + std::string(testing::UnitTest::GetInstance()
-                                            ->current_test_info()
-                                            ->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ASSERT_TRUE(fs::exists(kAssembler)) << kAssembler;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { ASSERT_TRUE(fs::exists(kAssembler)) << kAssembler; }
 
   // A source of 64 chunks: "o2c", "o2d", ... cycling, 8 to a line.
   static std::vector<std::string> Chunks(int count = kChunks) {
@@ -208,7 +200,7 @@ class AssembleTunes : public testing::Test {
     return text;
   }
   fs::path Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
+    dir_.Put(name, text);
     return dir_ / name;
   }
   void WriteFourValidSources() {
@@ -221,11 +213,11 @@ class AssembleTunes : public testing::Test {
     for (const std::string& name : names) command += " " + (dir_ / name).string();
     command += " 2>" + (dir_ / "errors.txt").string();
     int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadBytes(dir_ / "errors.txt")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir_.Get("errors.txt")};
   }
-  std::string Output() { return ReadBytes(dir_ / "OUT.BGM"); }
+  std::string Output() { return dir_.Get("OUT.BGM"); }
 
-  fs::path dir_;
+  test::TempDir dir_{"tunes"};
 };
 
 const std::vector<std::string> kFourTunes = {"tune1.txt", "tune2.txt", "tune3.txt",
@@ -277,7 +269,7 @@ TEST_P(AssembleTunesBadChunk, NamesTheFileAndChunkAndWritesNothing) {
   EXPECT_NE(result.errors.find("chunk " + std::to_string(GetParam().chunk) + " "),
             std::string::npos)
       << result.errors;
-  EXPECT_FALSE(fs::exists(dir_ / "OUT.BGM"));
+  EXPECT_FALSE(dir_.Exists("OUT.BGM"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,7 +293,7 @@ TEST_F(AssembleTunes, RejectsAnEmptyChunkBetweenBars) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.errors.find("tune2.txt"), std::string::npos) << result.errors;
   EXPECT_NE(result.errors.find("chunk 64 "), std::string::npos) << result.errors;
-  EXPECT_FALSE(fs::exists(dir_ / "OUT.BGM"));
+  EXPECT_FALSE(dir_.Exists("OUT.BGM"));
 }
 
 TEST_F(AssembleTunes, RejectsATuneOfOtherThan64ChunksAndKeepsTheOldFile) {
@@ -330,7 +322,7 @@ TEST_F(AssembleTunes, RejectsAMissingSourceOrAWrongNumberOfSources) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.errors.find("tune9.txt"), std::string::npos) << missing.errors;
   EXPECT_EQ(Run({"tune1.txt", "tune2.txt", "tune3.txt"}).status, 1);
-  EXPECT_FALSE(fs::exists(dir_ / "OUT.BGM"));
+  EXPECT_FALSE(dir_.Exists("OUT.BGM"));
 }
 
 }  // namespace

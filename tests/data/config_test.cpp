@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -18,22 +17,9 @@ namespace fs = std::filesystem;
 
 class ConfigTest : public ::testing::Test {
  protected:
-  ConfigTest() {
-    std::string pattern = (fs::temp_directory_path() / "veld-config-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    sys.SetDirectory(dir_);
-  }
-  ~ConfigTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void PutFile(const std::string& bytes) {
-    std::ofstream(dir_ / kConfigFileName, std::ios::binary) << bytes;
-  }
-  std::string FileBytes() {
-    std::ifstream in(dir_ / kConfigFileName, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  ConfigTest() { sys.SetDirectory(dir_.Path()); }
+  void PutFile(const std::string& bytes) { dir_.Put(kConfigFileName, bytes); }
+  std::string FileBytes() { return dir_.Get(kConfigFileName); }
   int ReadError() {
     try {
       ReadConfig(sys);
@@ -43,7 +29,7 @@ class ConfigTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_;
+  test::TempDir dir_{"config"};
   HeadlessHost host;
   Platform platform{host};
   System& sys = platform.system;
@@ -94,7 +80,7 @@ TEST_F(ConfigTest, ShortFileIsEndOfFileAndStaysAsItWas) {
 
 TEST_F(ConfigTest, MissingFileIsNotFoundAndNotCreated) {
   EXPECT_EQ(ReadError(), 53);
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(fs::is_empty(dir_.Path()));
 }
 
 // A value beyond 16 bits cannot be held as a setting.

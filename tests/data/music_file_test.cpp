@@ -1,35 +1,21 @@
 #include "data/music_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
 
-namespace fs = std::filesystem;
-
 class MusicFileTest : public testing::Test {
  protected:
-  MusicFileTest() {
-    std::string pattern = (fs::temp_directory_path() / "veld-bgm-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    machine.system.SetDirectory(dir_);
-  }
-  ~MusicFileTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void WriteFile(const std::string& bytes) {
-    std::ofstream(dir_ / kMusicFileName, std::ios::binary) << bytes;
-  }
+  MusicFileTest() { machine.system.SetDirectory(dir_.Path()); }
+  void WriteFile(const std::string& bytes) { dir_.Put(kMusicFileName, bytes); }
   int LoadError() {
     try {
       LoadMusicChunks(machine.system, chunks);
@@ -39,7 +25,7 @@ class MusicFileTest : public testing::Test {
     return 0;
   }
 
-  fs::path dir_;
+  test::TempDir dir_{"bgm"};
   HeadlessHost host;
   Platform machine{host};
   MusicChunkTable chunks;

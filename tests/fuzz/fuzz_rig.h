@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
 #include <string_view>
 #include <system_error>
+
+#include "tests/support/temp_dir.h"
 
 namespace veld::fuzz {
 
@@ -27,35 +27,17 @@ inline fs::path TempRoot() {
 
 // A temporary folder made on first use and removed when the process ends, so
 // parallel fuzzing processes never share files.
-class ProcessDir {
- public:
-  ProcessDir() {
-    std::string pattern = (TempRoot() / "veld-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) abort();
-    path_ = pattern;
-  }
-  ~ProcessDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  ProcessDir(const ProcessDir&) = delete;
-  ProcessDir& operator=(const ProcessDir&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-inline const fs::path& GameDir() {
-  static const ProcessDir dir;
-  return dir.Path();
+inline const test::TempDir& ProcessDir() {
+  static const test::TempDir dir("fuzz", TempRoot());
+  return dir;
 }
 
-// The input becomes the whole content of one file of the game directory.
+inline const fs::path& GameDir() { return ProcessDir().Path(); }
+
+// The input becomes the whole content of one file of the game directory; a
+// file that cannot be written stops the process.
 inline void PutGameFile(std::string_view name, const uint8_t* data, size_t size) {
-  std::ofstream out(GameDir() / name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (!out) abort();
+  ProcessDir().Put(name, std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 // A reader broke one of its promises: report it like a crash, so libFuzzer

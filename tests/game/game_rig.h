@@ -2,11 +2,6 @@
 // that a test fills with small data files of its own.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,36 +10,9 @@
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld::test {
-
-namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "veld-game-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& Path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  fs::path path_;
-};
 
 // Four settings, one per CR LF line.
 inline std::string ConfigText(int wall, int key, int speed, int flag) {
@@ -88,9 +56,9 @@ class GameRig {
 
   // A complete game directory the game starts from (launch flag 2).
   void WriteGoodFiles() {
-    dir.Write("VELDRAKE.CFG", ConfigText(13, 0, 4, 2));
-    dir.Write("VELDRAKE.BGM", MusicText(4));
-    dir.Write("VELDRAKE.DAT", SpriteText(kSprites, PlainSpriteLine));
+    dir.Put("VELDRAKE.CFG", ConfigText(13, 0, 4, 2));
+    dir.Put("VELDRAKE.BGM", MusicText(4));
+    dir.Put("VELDRAKE.DAT", SpriteText(kSprites, PlainSpriteLine));
   }
 
   // Runs the game until it switches program, fails or the time limit.
@@ -109,7 +77,7 @@ class GameRig {
     return outcome;
   }
 
-  TempDir dir;
+  TempDir dir{"game"};
   HeadlessHost host;
   Platform platform;
   std::unique_ptr<Game> game;

@@ -81,7 +81,7 @@ TEST(SpriteFile, ReadsTheFirst135LinesAndMalformedCharactersAsTransparent) {
   std::string text = "\r\n";  // skipped by the field reader
   for (int n = 1; n <= kSprites; ++n) text += std::string(144, n == 2 ? 'x' : 'a') + "\r\n";
   text += std::string(144, '3') + "\r\n";  // a 136th line is ignored
-  rig.dir.Write("VELDRAKE.DAT", text);
+  rig.dir.Put("VELDRAKE.DAT", text);
   rig.game->LoadSpriteFile();
   const Game& g = *rig.game;
   EXPECT_EQ(g.SpriteTable[1][4][9], 10);

@@ -40,10 +40,10 @@ TEST(GameLaunchFlag, OnlyFlagTwoStartsTheGameOtherwiseTheTitleWithTheFileUntouch
     GameRig rig;
     rig.WriteGoodFiles();
     const std::string config = ConfigText(1, 1, 18, flag);
-    rig.dir.Write("VELDRAKE.CFG", config);
+    rig.dir.Put("VELDRAKE.CFG", config);
     Outcome out = rig.Run();
     ASSERT_EQ(out.switched_to, "VELDOPEN");
-    EXPECT_EQ(rig.dir.Read("VELDRAKE.CFG"), config);
+    EXPECT_EQ(rig.dir.Get("VELDRAKE.CFG"), config);
     EXPECT_EQ(RowText(rig.platform.screen, 12), "");  // nothing loaded
     EXPECT_EQ(rig.platform.screen.ColourMode(), 0);   // selected before the check
   }
@@ -53,10 +53,10 @@ TEST(GameLaunchFlag, OnlyFlagTwoStartsTheGameOtherwiseTheTitleWithTheFileUntouch
 // is up: a missing music file stops the game right after both.
 TEST(GameLaunchFlag, FlagTwoIsRewrittenAsZeroAndTheLoadingMessageShown) {
   GameRig rig;
-  rig.dir.Write("VELDRAKE.CFG", ConfigText(1, 1, 18, 2));
+  rig.dir.Put("VELDRAKE.CFG", ConfigText(1, 1, 18, 2));
   Outcome out = rig.Run();
   ASSERT_TRUE(out.error);
-  EXPECT_EQ(rig.dir.Read("VELDRAKE.CFG"), "1\r\n1\r\n18\r\n0\r\n");
+  EXPECT_EQ(rig.dir.Get("VELDRAKE.CFG"), "1\r\n1\r\n18\r\n0\r\n");
   const Screen& screen = rig.platform.screen;
   EXPECT_EQ(RowText(screen, 12, 28), Sjis("ＮＯＷ ＬＯＡＤＩＮＧ..."));
   EXPECT_EQ(RowText(screen, 12, 1).substr(0, 27), std::string(27, ' '));
@@ -96,13 +96,13 @@ TEST(GameDataFiles, MissingOrShortFilesStopWithThePlatformsMessage) {
     std::filesystem::remove(rig.dir.Path() / c.file);
     if (c.lines >= 0) {
       bool music = std::string(c.file) == "VELDRAKE.BGM";
-      rig.dir.Write(c.file, music ? MusicText(c.lines) : SpriteText(c.lines, PlainSpriteLine));
+      rig.dir.Put(c.file, music ? MusicText(c.lines) : SpriteText(c.lines, PlainSpriteLine));
     }
     Outcome out = rig.Run();
     ASSERT_TRUE(out.error);
     EXPECT_EQ(out.error->code, c.code);
     EXPECT_EQ(out.error->message, Sjis(c.message));
-    EXPECT_EQ(rig.dir.Read("VELDRAKE.CFG"), "13\r\n0\r\n4\r\n0\r\n");
+    EXPECT_EQ(rig.dir.Get("VELDRAKE.CFG"), "13\r\n0\r\n4\r\n0\r\n");
   }
 }
 
@@ -111,7 +111,7 @@ class GameStarted : public ::testing::Test {
  protected:
   void SetUp() override {
     rig.WriteGoodFiles();
-    rig.dir.Write("VELDRAKE.CFG", ConfigText(1, 1, 6, 2));
+    rig.dir.Put("VELDRAKE.CFG", ConfigText(1, 1, 6, 2));
     rig.host.AddKeys(1.0, "e");
     outcome = rig.Run();
     ASSERT_EQ(outcome.switched_to, "VELDOPEN");

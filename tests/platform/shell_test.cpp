@@ -10,6 +10,7 @@
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -100,17 +101,11 @@ class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
     seen = Seen{};
-    std::string pattern = (fs::temp_directory_path() / "veld-shell-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    platform.system.SetDirectory(dir_);
-  }
-  ~ShellTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    platform.system.SetDirectory(dir_.Path());
   }
   ShellResult Run(const char* first) { return RunShell(platform, kFakes, first, &names); }
 
-  fs::path dir_;
+  test::TempDir dir_{"shell"};
   HeadlessHost host;
   Platform platform{host};
   Names names;
@@ -155,7 +150,7 @@ TEST_F(ShellTest, UnknownProgramNameIsFileNotFound) {
 
 TEST_F(ShellTest, FatalErrorDropsFilesBeingWritten) {
   EXPECT_EQ(Run("HALFWRIT").how, ShellResult::How::Fatal);
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(fs::is_empty(dir_.Path()));
 }
 
 TEST_F(ShellTest, HostTimeLimitEndsTheRun) {

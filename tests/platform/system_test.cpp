@@ -7,11 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,6 +17,7 @@
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -29,26 +27,11 @@ namespace fs = std::filesystem;
 // A fresh machine whose files live in a folder of their own.
 class SystemTest : public ::testing::Test {
  protected:
-  SystemTest() {
-    std::string pattern = (fs::temp_directory_path() / "veld-system-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-    sys.SetDirectory(dir_);
-  }
-  ~SystemTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  SystemTest() { sys.SetDirectory(dir_.Path()); }
 
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   std::vector<std::string> Entries() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_.Path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -57,7 +40,7 @@ class SystemTest : public ::testing::Test {
     for (long v : values) sys.WriteNumberLine(1, v);
   }
 
-  fs::path dir_;
+  test::TempDir dir_{"system"};
   HeadlessHost host;
   Platform platform{host};
   System& sys = platform.system;
@@ -205,7 +188,7 @@ TEST(FileNames, PlainEightDotThreeNamesOnly) {
 }
 
 TEST_F(SystemTest, BadNameIsErr64AndReachesNoPath) {
-  Put("X.CFG", "1\r\n");
+  dir_.Put("X.CFG", "1\r\n");
   fs::create_directory(dir_ / "SUB");
   EXPECT_EQ(ErrorOf([&] { sys.OpenSequentialFile("SUB/X.CFG", 1, FileMode::Write); }), 64);
   EXPECT_EQ(ErrorOf([&] { sys.OpenSequentialFile("../X.CFG", 2, FileMode::Read); }), 64);
@@ -217,7 +200,7 @@ TEST_F(SystemTest, BadNameIsErr64AndReachesNoPath) {
 TEST_F(SystemTest, NamesAreNotCaseSensitive) {
   WriteNumbers("veldrake.cfg", {7});
   sys.CloseFile(1);
-  EXPECT_EQ(Get("VELDRAKE.CFG"), "7\r\n");
+  EXPECT_EQ(dir_.Get("VELDRAKE.CFG"), "7\r\n");
   sys.OpenSequentialFile("VelDrake.Cfg", 1, FileMode::Read);
   EXPECT_EQ(sys.ReadNumberField(1), 7);
 }
@@ -230,7 +213,7 @@ TEST_F(SystemTest, MissingFileIsErr53) {
 }
 
 TEST_F(SystemTest, ChannelMisuseIsErr5) {
-  Put("A.TXT", "1\r\n");
+  dir_.Put("A.TXT", "1\r\n");
   sys.OpenSequentialFile("A.TXT", 1, FileMode::Read);
   sys.OpenSequentialFile("B.TXT", 2, FileMode::Write);
   const std::vector<std::pair<const char*, std::function<void()>>> misuse = {
@@ -263,7 +246,7 @@ class FieldReaderTest : public SystemTest, public ::testing::WithParamInterface<
 
 TEST_P(FieldReaderTest, SplitsFieldsThenReportsTheEnd) {
   const FieldCase& c = GetParam();
-  Put("F.TXT", c.bytes);
+  dir_.Put("F.TXT", c.bytes);
   sys.OpenSequentialFile("F.TXT", 1, FileMode::Read);
   for (size_t i = 0; i < c.fields.size(); ++i) {
     if (const double* n = std::get_if<double>(&c.fields[i]))
@@ -316,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
     PrintCase);
 
 TEST_F(SystemTest, NumberTooLargeForADoubleReadsAsInfinity) {
-  Put("F.TXT", "1E999,-1E999,1E-999");
+  dir_.Put("F.TXT", "1E999,-1E999,1E-999");
   sys.OpenSequentialFile("F.TXT", 1, FileMode::Read);
   EXPECT_EQ(sys.ReadNumberField(1), HUGE_VAL);
   EXPECT_EQ(sys.ReadNumberField(1), -HUGE_VAL);
@@ -328,31 +311,31 @@ TEST_F(SystemTest, NumberTooLargeForADoubleReadsAsInfinity) {
 TEST_F(SystemTest, WriteNumberLineWritesDecimalAndCrLf) {
   WriteNumbers("N.TXT", {2, 0, -5, 32767, -32768, 1234567890});
   sys.CloseFile(1);
-  EXPECT_EQ(Get("N.TXT"), "2\r\n0\r\n-5\r\n32767\r\n-32768\r\n1234567890\r\n");
+  EXPECT_EQ(dir_.Get("N.TXT"), "2\r\n0\r\n-5\r\n32767\r\n-32768\r\n1234567890\r\n");
 }
 
 TEST_F(SystemTest, OldFileStaysUntilTheChannelIsClosed) {
-  Put("C.CFG", "old");
+  dir_.Put("C.CFG", "old");
   WriteNumbers("C.CFG", {1});
-  EXPECT_EQ(Get("C.CFG"), "old");
+  EXPECT_EQ(dir_.Get("C.CFG"), "old");
   sys.CloseFile(1);
-  EXPECT_EQ(Get("C.CFG"), "1\r\n");
+  EXPECT_EQ(dir_.Get("C.CFG"), "1\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"C.CFG"});
 }
 
 TEST_F(SystemTest, WriteChannelWithNothingWrittenEmptiesTheFile) {
-  Put("C.CFG", "old");
+  dir_.Put("C.CFG", "old");
   sys.OpenSequentialFile("C.CFG", 1, FileMode::Write);
   sys.CloseFile(1);
-  EXPECT_EQ(Get("C.CFG"), "");
+  EXPECT_EQ(dir_.Get("C.CFG"), "");
 }
 
 TEST_F(SystemTest, ResetDropsUnclosedWritesWithoutTouchingTheFile) {
-  Put("C.CFG", "old");
+  dir_.Put("C.CFG", "old");
   WriteNumbers("C.CFG", {1});
   sys.OpenSequentialFile("NEW.CFG", 2, FileMode::Write);
   sys.Reset();
-  EXPECT_EQ(Get("C.CFG"), "old");
+  EXPECT_EQ(dir_.Get("C.CFG"), "old");
   EXPECT_EQ(Entries(), std::vector<std::string>{"C.CFG"});
   sys.OpenSequentialFile("C.CFG", 1, FileMode::Read);  // the channel is free again
 }
@@ -369,11 +352,11 @@ TEST_F(SystemTest, ProgramSwitchAndEndCommitOpenFiles) {
   } catch (const ProgramSwitch& s) {
     EXPECT_EQ(s.name, "VELDRAKE");
   }
-  EXPECT_EQ(Get("A.CFG"), "1\r\n");
+  EXPECT_EQ(dir_.Get("A.CFG"), "1\r\n");
 
   WriteNumbers("B.CFG", {2});
   EXPECT_THROW(sys.EndProgram(), ProgramEnd);
-  EXPECT_EQ(Get("B.CFG"), "2\r\n");
+  EXPECT_EQ(dir_.Get("B.CFG"), "2\r\n");
 }
 
 // A failed replacement is ERR=61 and leaves the old file and no temporary file.
@@ -388,7 +371,7 @@ TEST_F(SystemTest, RenameFailureKeepsWhatWasThere) {
 // The file-size limit makes every write to a regular file fail, as a full disk
 // does; the old file must survive it.
 TEST_F(SystemTest, WriteFailureKeepsTheOldFile) {
-  Put("C.CFG", "13\r\n0\r\n4\r\n0\r\n");
+  dir_.Put("C.CFG", "13\r\n0\r\n4\r\n0\r\n");
   WriteNumbers("C.CFG", {13, 0, 4, 2});
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);
@@ -400,7 +383,7 @@ TEST_F(SystemTest, WriteFailureKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old_handler);
   EXPECT_EQ(code, 61);
-  EXPECT_EQ(Get("C.CFG"), "13\r\n0\r\n4\r\n0\r\n");
+  EXPECT_EQ(dir_.Get("C.CFG"), "13\r\n0\r\n4\r\n0\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"C.CFG"});
 }
 
@@ -413,7 +396,7 @@ TEST_F(SystemTest, MissingFolderIsErr61) {
 
 // The programs print these texts as they are, so every byte counts.
 TEST_F(SystemTest, FileErrorsCarryTheMachinesMessages) {
-  Put("E.TXT", "");
+  dir_.Put("E.TXT", "");
   fs::create_directory(dir_ / "D.CFG");
   const std::vector<std::pair<const char*, std::function<void()>>> errors = {
       {"引数が許される範囲ではありません(ERR=5)", [&] { sys.ReadNumberField(0); }},
@@ -446,7 +429,7 @@ TEST_F(SystemTest, CloseAllFilesWritesTheOthersWhenOneFails) {
   sys.OpenSequentialFile("GOOD.CFG", 2, FileMode::Write);
   sys.WriteNumberLine(2, 2);
   EXPECT_EQ(ErrorOf([&] { sys.CloseAllFiles(); }), 61);
-  EXPECT_EQ(Get("GOOD.CFG"), "2\r\n");
+  EXPECT_EQ(dir_.Get("GOOD.CFG"), "2\r\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BAD.CFG", "GOOD.CFG"}));
   EXPECT_EQ(ErrorOf([&] { sys.OpenSequentialFile("X.CFG", 1, FileMode::Write); }), 0);  // all closed
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <complex>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <numbers>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "platform/host/voice.h"
 #include "platform/host/wav.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -98,15 +98,7 @@ TEST(SquareVoice, BelowAudibleRangeIsSilence) {
 
 class WavWriterTest : public testing::Test {
  protected:
-  WavWriterTest() {
-    std::string pattern = (fs::temp_directory_path() / "veld-wav-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
-  }
-  ~WavWriterTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  test::TempDir dir_{"wav"};
 };
 
 TEST_F(WavWriterTest, WritesMono16BitPcm) {
@@ -114,8 +106,7 @@ TEST_F(WavWriterTest, WritesMono16BitPcm) {
   const float samples[] = {0, 1, -1, 0.5f, 2, -3};
   wav.Append(samples, 6);
   ASSERT_TRUE(wav.Save(dir_ / "out.wav", 48000));
-  std::ifstream in(dir_ / "out.wav", std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string bytes = dir_.Get("out.wav");
   const unsigned char expected[] = {
       'R', 'I', 'F', 'F', 48, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
       16, 0, 0, 0, 1, 0, 1, 0, 0x80, 0xbb, 0, 0, 0x00, 0x77, 0x01, 0,
@@ -129,9 +120,9 @@ TEST_F(WavWriterTest, FailedSaveLeavesNoFile) {
   const float samples[] = {0.25f};
   wav.Append(samples, 1);
   EXPECT_FALSE(wav.Save(dir_ / "missing" / "out.wav", 48000));
-  EXPECT_FALSE(wav.Save(dir_, 48000));  // a folder is in the way
-  EXPECT_TRUE(fs::is_directory(dir_));
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_FALSE(wav.Save(dir_.Path(), 48000));  // a folder is in the way
+  EXPECT_TRUE(fs::is_directory(dir_.Path()));
+  EXPECT_TRUE(fs::is_empty(dir_.Path()));
 }
 
 }  // namespace

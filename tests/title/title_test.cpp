@@ -2,13 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"
+#include "tests/support/temp_dir.h"
 #include "title/panel.h"
 #include "title/title_program.h"
 
@@ -78,11 +75,6 @@ bool PageBlank(const Screen& screen, int page) {
   return std::all_of(data, data + Screen::kPageSize, [](uint8_t p) { return p == 0; });
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct TitleText {
   int row, column, colour;
   const char* utf8;
@@ -118,32 +110,24 @@ void ExpectTitleTexts(const Screen& screen) {
 // A fresh machine whose game directory is a temporary folder of this test.
 class TitleRun : public ::testing::Test {
  protected:
-  TitleRun() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = fs::temp_directory_path() / ("veld-title-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    platform_.system.SetDirectory(dir_);
-  }
-  ~TitleRun() override { fs::remove_all(dir_); }
+  TitleRun() { platform_.system.SetDirectory(dir_.Path()); }
 
   ShellResult Run(double time_limit) {
     host_.SetTimeLimit(time_limit);
     return RunShell(platform_, kPrograms, "VELDOPEN", &started_);
   }
-  fs::path Config() const { return dir_ / "VELDRAKE.CFG"; }
-  void WriteConfigFile(const std::string& bytes) {
-    std::ofstream(Config(), std::ios::binary) << bytes;
-  }
+  fs::path Config() const { return dir_ / kConfigName; }
+  void WriteConfigFile(const std::string& bytes) { dir_.Put(kConfigName, bytes); }
+  std::string ConfigBytes() const { return dir_.Get(kConfigName); }
   const Screen& screen() const { return platform_.screen; }
 
   HeadlessHost host_;
   Platform platform_{host_};
   StartedPrograms started_;
-  fs::path dir_;
+  test::TempDir dir_{"title"};
+
+ private:
+  static constexpr const char* kConfigName = "VELDRAKE.CFG";
 };
 
 // --- Start-up and the texts --------------------------------------------------
@@ -218,7 +202,7 @@ TEST_P(HandOver, RewritesTheFileWithLaunchFlagTwoAndStartsTheGame) {
   ShellResult result = Run(5.0);
   EXPECT_EQ(result.how, ShellResult::How::Ended);
   EXPECT_EQ(started_.names, (std::vector<std::string>{"VELDOPEN", "VELDRAKE"}));
-  EXPECT_EQ(ReadFile(Config()), GetParam().after);
+  EXPECT_EQ(ConfigBytes(), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,10 +241,10 @@ TEST_P(BadConfig, StopsWithTheFileErrorAndLeavesTheFileAsItWas) {
   EXPECT_EQ(started_.names, std::vector<std::string>{"VELDOPEN"});
   EXPECT_EQ(fs::exists(Config()), c.content.has_value());
   if (c.content) {
-    EXPECT_EQ(ReadFile(Config()), *c.content);
+    EXPECT_EQ(ConfigBytes(), *c.content);
   }
   // Nothing but the file itself is ever left in the folder.
-  for (const auto& entry : fs::directory_iterator(dir_)) EXPECT_EQ(entry.path(), Config());
+  for (const auto& entry : fs::directory_iterator(dir_.Path())) EXPECT_EQ(entry.path(), Config());
 }
 
 INSTANTIATE_TEST_SUITE_P(

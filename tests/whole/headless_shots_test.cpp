@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -8,6 +7,7 @@
 #include "platform/host/headless.h"
 #include "platform/host/headless_shots.h"
 #include "platform/platform.h"
+#include "tests/support/temp_dir.h"
 #include "tests/whole/picture.h"
 
 namespace veld {
@@ -22,13 +22,7 @@ constexpr double kTick = 1.0 / HeadlessHost::kTicksPerSecond;
 // 20; the display shows it from the refresh at tick 20 on.
 class ShotTiming : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veld-shots-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    platform.Reset();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { platform.Reset(); }
 
   void RunUntil(double seconds) {
     host.SetTimeLimit(seconds);
@@ -41,7 +35,7 @@ class ShotTiming : public ::testing::Test {
   }
   uint32_t Corner(const char* name) const { return testing::ReadPng(dir / name).Rgb(0, 0); }
 
-  fs::path dir;
+  test::TempDir dir{"shots"};
   HeadlessHost host;
   Platform platform{host};
   ShotSchedule shots{host};
@@ -69,7 +63,7 @@ TEST_F(ShotTiming, TimeNeverReachedWritesNothing) {
   RunUntil(0.1);
   ASSERT_EQ(shots.Shots().size(), 2u);
   EXPECT_FALSE(shots.Shots()[0].taken);
-  EXPECT_FALSE(fs::exists(dir / "late.png"));
+  EXPECT_FALSE(dir.Exists("late.png"));
   EXPECT_TRUE(shots.Shots()[1].taken);
   EXPECT_FALSE(shots.Shots()[1].written);
 }

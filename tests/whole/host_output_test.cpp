@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include "platform/host/png.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
+#include "tests/support/temp_dir.h"
 #include "tests/whole/picture.h"
 
 namespace veld {
@@ -56,17 +56,13 @@ TEST_F(TextLayer, BlankScreenHasNoOutput) { EXPECT_TRUE(TextLayerOutput(screen).
 class PngFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veld-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     for (int y = 0; y < Screen::kHeight; ++y)
       for (int x = 0; x < Screen::kWidth; ++x)
         rgba[y * Screen::kWidth + x] =
             0xFF000000u | (x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x ^ y) & 0xFF);
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  fs::path dir;
+  test::TempDir dir{"png"};
   std::vector<uint32_t> rgba = std::vector<uint32_t>(Screen::kPageSize);
 };
 
@@ -79,7 +75,8 @@ TEST_F(PngFile, HoldsEveryPixelAsRgb) {
   for (int y = 0; y < Screen::kHeight; ++y)
     for (int x = 0; x < Screen::kWidth; ++x)
       ASSERT_EQ(0xFF000000u | p.Rgb(x, y), rgba[y * Screen::kWidth + x]) << x << "," << y;
-  EXPECT_EQ(fs::directory_iterator(dir)->path(), path) << "no working file is left beside it";
+  EXPECT_EQ(fs::directory_iterator(dir.Path())->path(), path)
+      << "no working file is left beside it";
 }
 
 TEST_F(PngFile, ReplacesAnOlderPicture) {
@@ -94,12 +91,12 @@ TEST_F(PngFile, ReplacesAnOlderPicture) {
 
 TEST_F(PngFile, FailureLeavesNoFile) {
   EXPECT_FALSE(SaveRgbaPng(rgba.data(), dir / "missing" / "shot.png"));
-  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
   // A directory in the way of the name: written, but cannot be renamed.
   fs::create_directory(dir / "taken.png");
   fs::create_directory(dir / "taken.png" / "inside");
   EXPECT_FALSE(SaveRgbaPng(rgba.data(), dir / "taken.png"));
-  EXPECT_FALSE(fs::exists(dir / "taken.png.part"));
+  EXPECT_FALSE(dir.Exists("taken.png.part"));
 }
 
 TEST_F(PngFile, ScreenPictureIsTheComposedDisplay) {

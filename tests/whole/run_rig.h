@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace veld::testing {
 
 namespace fs = std::filesystem;
@@ -46,21 +48,17 @@ inline std::string TrimRight(std::string s) {
 class GameDirRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veld-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     for (const fs::directory_entry& e : fs::directory_iterator(VELD_GAME_DIR))
       if (e.is_regular_file() && e.path().has_extension())
         fs::copy_file(e.path(), dir_ / e.path().filename());
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path In(const std::string& name) const { return dir_ / name; }
 
   // Runs veld-run with --dir set to the scratch directory (unless `with_dir`
   // is false) and the working directory there too.
   RunOutcome Run(std::vector<std::string> args, bool with_dir = true) const {
-    if (with_dir) args.insert(args.begin(), {"--dir", dir_.string()});
+    if (with_dir) args.insert(args.begin(), {"--dir", dir_.Path().string()});
     args.insert(args.begin(), std::string(VELD_GAME_DIR) + "/veld-run");
     fs::path err = dir_ / "stderr.txt";
     pid_t pid = fork();
@@ -70,7 +68,7 @@ class GameDirRig : public ::testing::Test {
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
-      if (chdir(dir_.c_str()) != 0) _exit(127);
+      if (chdir(dir_.Path().c_str()) != 0) _exit(127);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -86,7 +84,7 @@ class GameDirRig : public ::testing::Test {
     return outcome;
   }
 
-  fs::path dir_;
+  test::TempDir dir_{"run"};
 };
 
 }  // namespace veld::testing

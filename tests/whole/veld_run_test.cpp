@@ -95,7 +95,7 @@ bool GameProgramBuilt() {
 }
 
 TEST_F(VeldRun, SpaceOnTheTitleHandsTheLaunchFlagToTheGame) {
-  std::ofstream(In("VELDRAKE.CFG"), std::ios::binary) << "13\r\n0\r\n4\r\n0\r\n";
+  dir_.Put("VELDRAKE.CFG", "13\r\n0\r\n4\r\n0\r\n");
   RunOutcome run = Run({"--key", "1= ", "--until", "3", "VELDOPEN"});
   EXPECT_THAT(run.err, HasSubstr("veld-run: start VELDOPEN\nveld-run: start VELDRAKE\n"));
   if (GameProgramBuilt()) {
