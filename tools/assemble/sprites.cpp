@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tools/assemble/assemble.h"
+#include "tools/assemble/output.h"
 
 namespace veld {
 namespace {
@@ -127,25 +128,6 @@ std::string AssembleAll(const std::vector<std::string>& sources) {
   return data;
 }
 
-// Writes beside the target and renames, so a failed write never leaves a
-// half-written data file behind.
-bool WriteWhole(const std::string& out, const std::string& data) {
-  std::string temporary = out + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << data;
-    file.flush();
-    if (!file) {
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, out, error);
-  if (error) std::filesystem::remove(temporary);
-  return !error;
-}
-
 }  // namespace
 
 int AssembleSprites(const std::string& out, const std::vector<std::string>& sources) {
@@ -156,7 +138,7 @@ int AssembleSprites(const std::string& out, const std::vector<std::string>& sour
     std::fprintf(stderr, "veld-assemble sprites: %s\n", error.text.c_str());
     return 1;
   }
-  if (!WriteWhole(out, data)) {
+  if (!WriteOutput(out, data)) {
     std::fprintf(stderr, "veld-assemble sprites: cannot write %s\n", out.c_str());
     return 1;
   }

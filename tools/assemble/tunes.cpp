@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tools/assemble/assemble.h"
+#include "tools/assemble/output.h"
 
 namespace veld {
 namespace {
@@ -131,24 +132,6 @@ std::vector<std::string> SortedByName(std::vector<std::string> sources) {
   return sources;
 }
 
-// Written beside the target and renamed over it, so a failed build never
-// leaves a cut-off music file behind.
-bool WriteReplacing(const std::string& out, const std::string& content) {
-  std::string temp = out + ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file << content;
-    if (!file.flush()) {
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temp, out, error);
-  if (error) std::remove(temp.c_str());
-  return !error;
-}
-
 }  // namespace
 
 int AssembleTunes(const std::string& out, const std::vector<std::string>& sources) {
@@ -166,7 +149,7 @@ int AssembleTunes(const std::string& out, const std::vector<std::string>& source
     std::fprintf(stderr, "veld-assemble: %s\n", e.message.c_str());
     return 1;
   }
-  if (!WriteReplacing(out, content)) {
+  if (!WriteOutput(out, content)) {
     std::fprintf(stderr, "veld-assemble: cannot write %s\n", out.c_str());
     return 1;
   }
