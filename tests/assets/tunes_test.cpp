@@ -325,5 +325,20 @@ TEST_F(AssembleTunes, RejectsAMissingSourceOrAWrongNumberOfSources) {
   EXPECT_FALSE(dir_.Exists("OUT.BGM"));
 }
 
+TEST_F(AssembleTunes, AnOutputThatCannotBeWrittenIsAnErrorAndLeavesTheOldFile) {
+  WriteFourValidSources();
+  Write("OUT.BGM", "old");
+  // A folder with something in it where the working file would go: neither
+  // writing nor removing it can succeed, even as root.
+  fs::create_directories(dir_ / "OUT.BGM.part" / "inside");
+
+  RunResult result = Run(kFourTunes);
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.errors.find("cannot write"), std::string::npos) << result.errors;
+  EXPECT_EQ(Output(), "old");
+  EXPECT_TRUE(fs::is_directory(dir_ / "OUT.BGM.part" / "inside"));
+}
+
 }  // namespace
 }  // namespace veld
