@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
+#include "tests/support/fatal_error.h"
 
 namespace veld {
 namespace {
@@ -177,12 +178,7 @@ TEST_F(BgmPlayerTest, MusicTicksStopsAtItsLargestValue) {
 TEST_F(BgmPlayerTest, BadChunkIsTheMusicTextError) {
   chunks[1][1] = "x   ";
   player.StartFloorMusic(1);
-  try {
-    player.PlayNextChunk();
-    ADD_FAILURE() << "no error";
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.code, 5);
-  }
+  EXPECT_EQ(test::ErrorOf([&] { player.PlayNextChunk(); }), 5);
 }
 
 }  // namespace

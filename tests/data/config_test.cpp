@@ -9,6 +9,7 @@
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fatal_error.h"
 
 namespace veld {
 namespace {
@@ -21,12 +22,7 @@ class ConfigTest : public ::testing::Test {
   void PutFile(const std::string& bytes) { dir_.Put(kConfigFileName, bytes); }
   std::string FileBytes() { return dir_.Get(kConfigFileName); }
   int ReadError() {
-    try {
-      ReadConfig(sys);
-    } catch (const FatalError& e) {
-      return e.code;
-    }
-    return 0;
+    return test::ErrorOf([&] { ReadConfig(sys); });
   }
 
   test::TempDir dir_{"config"};

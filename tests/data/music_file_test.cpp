@@ -8,6 +8,7 @@
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fatal_error.h"
 
 namespace veld {
 namespace {
@@ -17,12 +18,7 @@ class MusicFileTest : public testing::Test {
   MusicFileTest() { machine.system.SetDirectory(dir_.Path()); }
   void WriteFile(const std::string& bytes) { dir_.Put(kMusicFileName, bytes); }
   int LoadError() {
-    try {
-      LoadMusicChunks(machine.system, chunks);
-    } catch (const FatalError& e) {
-      return e.code;
-    }
-    return 0;
+    return test::ErrorOf([&] { LoadMusicChunks(machine.system, chunks); });
   }
 
   test::TempDir dir_{"bgm"};

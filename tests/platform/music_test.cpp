@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
+#include "tests/support/fatal_error.h"
 
 namespace veld {
 namespace {
@@ -202,12 +203,11 @@ TEST_F(MusicTest, ThresholdOutOfRangeIsArgumentErrorAndChangesNothing) {
   InstallCountingHandler(1);
   music.MusicEventHold();
   for (int bad : {0, 33, -1}) {
-    try {
-      music.OnMusicQueueLow(bad, [] { FAIL() << "replaced handler ran"; });
-      ADD_FAILURE() << "no error for threshold " << bad;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.code, 5);
-    }
+    EXPECT_EQ(test::ErrorOf([&] {
+                music.OnMusicQueueLow(bad, [] { FAIL() << "replaced handler ran"; });
+              }),
+              5)
+        << "threshold " << bad;
   }
   EXPECT_EQ(music.EventState(), MusicEventState::Held);
   music.MusicEventOn();
@@ -281,12 +281,7 @@ TEST_F(MusicTest, ToneDurationsInPlayTicks) {
 
 TEST_F(MusicTest, ToneDurationOutOfRangeIsArgumentError) {
   for (float bad : {65536.0f, 1e9f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
-    try {
-      music.PlayTone(440, bad);
-      ADD_FAILURE() << "no error for " << bad;
-    } catch (const FatalError& e) {
-      EXPECT_EQ(e.code, 5);
-    }
+    EXPECT_EQ(test::ErrorOf([&] { music.PlayTone(440, bad); }), 5) << bad;
   }
   EXPECT_EQ(music.QueueLength(), 0);
 }

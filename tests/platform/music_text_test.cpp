@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "tests/support/fatal_error.h"
 
 namespace veld {
 namespace {
@@ -128,12 +129,7 @@ class MusicTextErrors : public testing::TestWithParam<const char*> {};
 TEST_P(MusicTextErrors, IsArgumentError) {
   MusicState state;
   ParsedMusic out;
-  try {
-    ParseMusicText(GetParam(), state, out);
-    ADD_FAILURE() << "no error for " << GetParam();
-  } catch (const FatalError& e) {
-    EXPECT_EQ(e.code, 5) << GetParam();
-  }
+  EXPECT_EQ(test::ErrorOf([&] { ParseMusicText(GetParam(), state, out); }), 5) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(

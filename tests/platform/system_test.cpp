@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/fatal_error.h"
 
 namespace veld {
 namespace {
@@ -46,16 +47,7 @@ class SystemTest : public ::testing::Test {
   System& sys = platform.system;
 };
 
-// Runs f and returns the code of the fatal error it throws (0 if none).
-template <typename F>
-int ErrorOf(F f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using test::ErrorOf;
 
 // --- Keyboard ---------------------------------------------------------------
 
