@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/core/arith.h"
 #include "game/core/game.h"
 
 namespace veld {
 namespace {
-
-int16_t Rounded(float v) { return static_cast<int16_t>(std::lrint(v)); }
 
 // +1 near the high side (offset >= 100 - m), -1 near the low side (<= m).
 int SideOf(int offset, int m) {

@@ -11,7 +11,9 @@
 
 #include "data/bgm_player.h"
 #include "data/music_file.h"
+#include "game/actors/actor_tables.h"
 #include "game/core/maze_model.h"
+#include "game/view/view_state.h"
 #include "platform/program.h"
 
 namespace veld {
@@ -71,6 +73,22 @@ struct CellXY {
   bool operator==(const CellXY&) const = default;
 };
 
+// The private state of the palette and lattice effects: all 0 at program
+// start, never reset by a floor change (a pulse stopped on floor 2 resumes on
+// floor 4). Each routine has its own first-call flag.
+struct EffectState {
+  bool PulseStarted = false;
+  float PulseLevel = 0;  // L, per cent
+  float PulseStep = 0;   // S
+  float Phase1 = 0;      // P1..P3, degrees: green, red, blue of entry 13
+  float Phase2 = 0;
+  float Phase3 = 0;
+  bool WaveStarted = false;
+  bool SwirlStarted = false;
+  float WavePhase = 0;   // W, shared by the wave and the swirl
+  float SwirlPhase = 0;  // V
+};
+
 struct BearingResult {
   int16_t Absolute = 0;  // 0..359, 0 along +Y, 90 along +X
   int16_t Relative = 0;  // Absolute minus the heading, 0..359
@@ -115,6 +133,61 @@ class Game : public Program {
 
   // Random integer 0..n-1 drawn as floor(Random * n).
   int RandomBelow(int n);
+
+  // --- The first-person view (game/view/view.cpp) --------------------------
+  void UpdateViewVertices();  // flat walls, from PlayerX, PlayerY, PlayerHeading
+  void DrawView();            // on the active page
+  // Clips a wall given in the viewer's frame to the field of view; false when
+  // nothing of it is visible.
+  static bool ClipWallToView(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
+  void DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t bottom1, int32_t top2,
+                       int32_t bottom2, const std::string& tile);
+  void DrawSprite(int sprite, int32_t sx, int32_t sy, float size);
+
+  // --- Status panels (game/view/panels.cpp) ----------------------------------
+  void DrawStatusFrames();
+  void ShowWeaponName();
+  void DrawRadarFrame();
+  void DrawRadar();
+  void DrawMapMarks();
+  void DrawFullMap();
+
+  // --- Palette and floor effects (game/actors/effects.cpp) -------------------
+  void RestorePalette();
+  void DimPalette();
+  void FlashHit();
+  void FlashBright();
+  void PulsePalette();
+  void CycleColour13();
+  void WaveVertices();
+  void SwirlVertices();
+
+  // --- Sound effects (game/actors/sounds.cpp) --------------------------------
+  void EnemyHitSound(int type);
+  void HitRattle(int anim);
+  void DeathRattle(int anim);
+  void PlayerHurtSound();
+  void FireSound(int weapon);
+  void BlastSound();
+  void HealthPickupSound();
+  void ItemPickupSound();
+
+  // --- Actors: tables, population, creatures, weapons (game/actors) ----------
+  void ResetActorsForContinue();  // shots freed, orbit signs and enemy shots reset
+  void PopulateFloor();
+  void UpdateEnemy(int slot);     // one behaviour step of the slot's type
+  void HurtPlayer(int damage, int knock_frames, int direction);
+  void FireWeapon();
+  void UpdatePlayerShots();
+  void UpdateEnemyShots();
+
+  // --- Player controls (game/view/controls.cpp) ------------------------------
+  void HandlePlayerKey();
+  void CheckPickups();
+  void DiscardKeys();  // ReadKey until the buffer is empty
+
+  // --- Frame step (game/view/frame_step.cpp) ---------------------------------
+  void FrameStep();
 
   // --- Constants -----------------------------------------------------------
   static constexpr int16_t MoveStep = 16;
@@ -165,6 +238,24 @@ class Game : public Program {
   std::array<WallRing, kWallRings + 1> WallRings{};  // rings 1..7
 
   MazeModel MazeGrid;
+
+  // --- Per-frame view state ------------------------------------------------------
+  ViewVertexTable ViewVertices;
+  DrawListTable DrawList;
+  SpanTable SpanList;
+  std::array<SpanTable, kWallRings + 1> SpanSnapshot{};  // after ring 0..7
+  bool ScreenFull = false;
+  int16_t DeepestRing = 0;
+  int16_t PrevPlayerX = 0;
+  int16_t PrevPlayerY = 0;
+  int16_t ActiveShotCount = 0;
+
+  // --- Actor tables ----------------------------------------------------------
+  EnemySlots EnemyTable;
+  ShotSlots ShotTable;
+  ItemSlots ItemTable;
+
+  EffectState Effects;
 
  private:
   void WaitForQuitKey();

@@ -3,6 +3,7 @@
 // walls from the viewer's own cell outwards.
 #include <cmath>
 
+#include "game/core/arith.h"
 #include "game/core/game.h"
 
 namespace veld {
@@ -44,8 +45,6 @@ constexpr RingCodes kRings[kWallRings + 1] = {
     {nullptr, 0},      {kRing1, 4},  {kRing2, 12}, {kRing3, 20},
     {kRing4, 28},      {kRing5, 36}, {kRing6, 32}, {kRing7, 24},
 };
-
-int16_t Rounded(float v) { return static_cast<int16_t>(std::lrint(v)); }
 
 }  // namespace
 
