@@ -68,6 +68,7 @@ void Music::AppendEntries(const QueueEntry* entries, size_t n) {
       std::lock_guard lock(mutex_);
       for (; n > 0 && length_ < kQueueSize; ++entries, --n) {
         queue_[(head_ + length_) % kQueueSize] = *entries;
+        if (observer_) observer_(*entries);
         ++length_;
         if (entries->counted) ++counted_;
       }

@@ -44,6 +44,11 @@ class Music {
   int VoiceFrequency() const;   // Hz now sounding; 0 when silent
 
   // --- Inspection ---------------------------------------------------------
+  // Sees every entry as it is queued, in order (for tests and tools). It runs
+  // under the queue's lock and must not call back into the music service.
+  void SetQueueObserver(std::function<void(const QueueEntry&)> observer) {
+    observer_ = std::move(observer);
+  }
   int QueueLength() const;
   int CountedWaiting() const;
   QueueEntry QueueEntryAt(int i) const;  // 0 = head
@@ -72,6 +77,7 @@ class Music {
   ParsedMusic parsed_;
   int threshold_ = 1;
   std::function<void()> handler_;
+  std::function<void(const QueueEntry&)> observer_;
   MusicEventState event_state_ = MusicEventState::Off;
   // What the event returns to when the running handler finishes; the
   // handler's own On/Off/Hold calls land here, so it is never re-entered.

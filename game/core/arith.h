@@ -16,4 +16,10 @@ inline int16_t WrapHeading(int h) {
   return static_cast<int16_t>(h);
 }
 
+// A phase in degrees, advanced and brought back under 360 by one subtraction.
+inline void AdvancePhase(float& phase, float step) {
+  phase += step;
+  if (phase >= 360) phase -= 360;
+}
+
 }  // namespace veld

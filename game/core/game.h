@@ -65,6 +65,7 @@ struct PaletteEntry {
   int16_t G = 0;
   int16_t R = 0;
   int16_t B = 0;
+  bool operator==(const PaletteEntry&) const = default;
 };
 
 struct CellXY {
