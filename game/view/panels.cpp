@@ -1,0 +1,201 @@
+// The status screen around the view: the text frames of the map, key-help and
+// radar panels, the floor, weapon and command lines, the radar drawn every
+// frame, the marks on the map and the map's maze picture.
+#include <string>
+#include <vector>
+
+#include "game/core/game.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+// One line of a panel frame, printed with a line end.
+struct FrameLine {
+  int row;
+  int column;
+  std::string text;  // Shift-JIS
+};
+using Frame = std::vector<FrameLine>;
+
+// The map and the radar frames: a title over nine rows of full-width blanks,
+// which let the graphics beneath show through, and a bottom edge; the rows
+// below the title start one column further right.
+Frame EmptyFrame(int column, const char* title) {
+  Frame frame{{8, column, Sjis(title)}};
+  const std::string inside = Sjis("# 　　　　　　　　　 #");
+  for (int row = 9; row <= 17; ++row) frame.push_back({row, column + 1, inside});
+  frame.push_back({18, column + 1, Sjis("######################")});
+  return frame;
+}
+
+const Frame& MapFrame() {
+  static const Frame frame = EmptyFrame(4, " ######< ＭＡＰ >######");
+  return frame;
+}
+
+const Frame& RadarFrame() {
+  static const Frame frame = EmptyFrame(54, " #####<ＲＡＤＡＲ>#####");
+  return frame;
+}
+
+const Frame& KeyHelpFrame() {
+  static const Frame frame = {
+      {8, 54, Sjis(" ######< 操作キー >####")}, {9, 54, Sjis(" # [SPACE] - 武器使用 #")},
+      {10, 55, Sjis("#                    #")}, {11, 55, Sjis("#        前進        #")},
+      {12, 55, Sjis("#        [８]        #")}, {13, 55, Sjis("#左回転   ↑   右回転#")},
+      {14, 55, Sjis("#   [４]←△→[６]   #")}, {15, 55, Sjis("#   [１]←↓→[３]   #")},
+      {16, 55, Sjis("#左平行  [２]  右平行#")}, {17, 55, Sjis("# 移動   後退   移動 #")},
+      {18, 55, Sjis("######################")},
+  };
+  return frame;
+}
+
+void PrintFrame(Screen& screen, const Frame& frame) {
+  for (const FrameLine& line : frame) {
+    screen.LocateText(line.row, line.column);
+    screen.PrintText(line.text, true);
+  }
+}
+
+// A view vertex at radar scale, each coordinate divided by 3 truncating.
+Point ThirdOf(const ViewVertexTable& v, int n) {
+  return At(static_cast<float>(v.X[n] / 3), static_cast<float>(v.Y[n] / 3));
+}
+
+// Radar walls: the walls of rings 1..3 around the player, a third of their
+// size, heading up.
+void DrawRadarWalls(Game& g) {
+  const int cx = g.PlayerX / 100;
+  const int cy = g.PlayerY / 100;
+  const ViewVertexTable& v = g.ViewVertices;
+  for (int d = 1; d <= 3; ++d) {
+    const WallRing& ring = g.WallRings[d];
+    for (int e = 0; e < ring.Count; ++e) {
+      const WallSegment& seg = ring.Segments[e];
+      const int gx = 2 * cx + seg.GridDX + 1;
+      const int gy = 2 * cy + seg.GridDY + 1;
+      if (!MazeModel::InMaze(gx, gy) || g.MazeGrid(gx, gy) == 0) continue;
+      g.platform.screen.DrawLine(ThirdOf(v, seg.A), ThirdOf(v, seg.B), 14);
+    }
+  }
+}
+
+// Shots are 3 pixels square, enemies and items 5; white for the player's
+// shots and the items, yellow for what the enemies send.
+void DrawRadarObjects(Game& g) {
+  Screen& screen = g.platform.screen;
+  const DrawListTable& list = g.DrawList;
+  for (int i = 1; i <= list.Count; ++i) {
+    const auto x = static_cast<float>(list.ViewX[i] / 3);
+    const auto y = static_cast<float>(list.ViewY[i] / 3);
+    switch (list.Kind[i]) {
+      case 1: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 15); break;
+      case 2: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 14); break;
+      case 3: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 14); break;
+      case 4: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 15); break;
+      default: break;
+    }
+  }
+}
+
+// The 7 x 7 cells of the map picture, 16 units each, maze row 0 at the bottom.
+void DrawMapBoxes(Screen& screen) {
+  for (int y = 0; y <= 96; y += 16)
+    for (int x = 0; x <= 96; x += 16)
+      screen.DrawBox(At(static_cast<float>(x), static_cast<float>(y)), Step(16, 16), 15);
+}
+
+// Rubs out the walls that are passages, one maze row per beep. Each cell
+// opens only its lower and left sides; its upper and right sides are the
+// neighbours' lower and left ones, or the outer wall. The box corners stay.
+void OpenMapPassages(Game& g) {
+  Screen& screen = g.platform.screen;
+  for (int gy = 1; gy <= 13; gy += 2) {
+    g.platform.music.Beep();
+    for (int gx = 1; gx <= 13; gx += 2) {
+      const auto x = static_cast<float>((gx / 2) * 16);
+      const auto y = static_cast<float>((gy / 2) * 16);
+      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(14, 0), 0);
+      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, 14), 0);
+    }
+  }
+}
+
+}  // namespace
+
+void Game::DrawStatusFrames() {
+  static const std::string kFloorLabel = Sjis("ＦＬＯＯＲ：");
+  static const std::string kCommands = Sjis("<< [e]- 終了　[p]- 休止　[s]- 設定変更 >>");
+  Screen& screen = platform.screen;
+  screen.SetTextColour(7);
+  screen.LocateText(4, 34);
+  screen.PrintText(kFloorLabel + Screen::ToFullWidth(std::to_string(Floor)), true);
+  PrintFrame(screen, MapFrame());
+  PrintFrame(screen, HasRadar == 0 ? KeyHelpFrame() : RadarFrame());
+  // No line end on the bottom row: it would scroll the whole text layer.
+  screen.LocateText(25, 21);
+  screen.PrintText(kCommands, false);
+  ShowWeaponName();
+}
+
+// The three names are equally wide, so a new one covers the old.
+void Game::ShowWeaponName() {
+  static const std::string kLabel = Sjis("使用武器:");
+  Screen& screen = platform.screen;
+  screen.LocateText(20, 33);
+  screen.SetTextColour(3);
+  screen.PrintText(kLabel, false);
+  screen.PrintText(WeaponNames[PlayerWeapon], false);
+}
+
+// In whatever text colour is set.
+void Game::DrawRadarFrame() { PrintFrame(platform.screen, RadarFrame()); }
+
+// Heading up, centred on the player, 3 world units a pixel. The window and
+// viewport stay in force afterwards.
+void Game::DrawRadar() {
+  Screen& screen = platform.screen;
+  screen.SetWindow(-518, -200, 121, 199, false);
+  screen.SetViewport(454, 136, 582, 264, 0, 15);
+  if (HasMap == 1) DrawRadarWalls(*this);
+  // One pixel per music chunk, again from 0 every 80.
+  const auto r = static_cast<float>(Bgm.MusicStep % 80);
+  screen.DrawBox(At(-r, -r), At(r, r), 15);
+  screen.DrawLine(At(-70, 0), At(70, 0), 15);
+  screen.DrawLine(At(0, -70), At(0, 70), 15);
+  DrawRadarObjects(*this);
+}
+
+// North is up: cell row 0 is text row 16, cell column 0 text columns 9..10.
+// The blank rubs out the star left at the previous cell; a star on the goal
+// cell covers the goal mark.
+void Game::DrawMapMarks() {
+  static const std::string kGoal = Sjis("Ｇ");
+  static const std::string kBlank = Sjis("　");
+  static const std::string kStar = Sjis("☆");
+  Screen& screen = platform.screen;
+  screen.SetTextColour(7);
+  screen.LocateText(16 - ExitCellY, 2 * ExitCellX + 9);
+  screen.PrintText(kGoal, false);
+  screen.LocateText(16 - PrevPlayerY / 100, 2 * (PrevPlayerX / 100) + 9);
+  screen.PrintText(kBlank, false);
+  screen.LocateText(16 - PlayerY / 100, 2 * (PlayerX / 100) + 9);
+  screen.PrintText(kStar, false);
+}
+
+// Drawn into both pages, so the picture stays whichever page is shown. Page 1
+// is left active and page 0 visible; the next page flip sets both.
+void Game::DrawFullMap() {
+  Screen& screen = platform.screen;
+  screen.SetWindow(-64, -145, 575, 256, false);
+  screen.ResetViewport();
+  for (int page = 0; page <= 1; ++page) {
+    screen.SetScreenPages(page, 0);
+    DrawMapBoxes(screen);
+    OpenMapPassages(*this);
+  }
+}
+
+}  // namespace veld
