@@ -67,6 +67,13 @@ class View : public ::testing::Test {
     return xs;
   }
 
+  // How many pixels of the view show colour c.
+  int CountInView(int c) const {
+    int n = 0;
+    for (int y = -100; y <= 99; ++y) n += static_cast<int>(ColumnsOf(y, c).size());
+    return n;
+  }
+
   void OneSpan(int left, int right) {
     g.SpanList.Count = 1;
     g.SpanList.Left[1] = static_cast<int16_t>(left);
@@ -245,6 +252,141 @@ TEST_F(View, FullSpanListGivesUpTheSmallerPiece) {
     EXPECT_EQ(g.SpanList.Right[1], c.right);
     EXPECT_EQ(g.SpanList.Closed[1], 0);
   }
+}
+
+// --- Sprites ------------------------------------------------------------------------
+
+TEST_F(View, SpritesFarthestFirstAndEqualDepthsInListOrder) {
+  PlainSprite(1, 3);
+  PlainSprite(2, 5);
+  struct Entry {
+    int y, sprite;
+  };
+  struct Case {
+    const char* what;
+    Entry first, second;
+    int centre;  // colour at the sprites' common centre
+  } cases[] = {
+      {"equal depth: the later entry on top", {450, 1}, {450, 2}, 5},
+      {"equal depth, the other order", {450, 2}, {450, 1}, 3},
+      {"the nearer on top though listed first", {420, 1}, {480, 2}, 3},
+      {"the nearer on top when listed last", {480, 2}, {420, 1}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.DrawList.Count = 0;
+    AddSprite(350, c.first.y, 0, 30, c.first.sprite);
+    AddSprite(350, c.second.y, 0, 30, c.second.sprite);
+    Stand(350, 350, 0);
+    g.DrawView();
+    EXPECT_EQ(At(0, -5), c.centre);
+    EXPECT_EQ(g.DrawList.DepthKey[1], -1);
+    EXPECT_EQ(g.DrawList.DepthKey[2], -1);
+  }
+}
+
+// Heading 90 (looking +x) from the centre of cell (3, 3). Every entry gets its
+// place in the viewer's frame, drawn or not.
+TEST_F(View, EveryEntryPlacedAndOnlyThoseAheadAndNearDrawn) {
+  struct Case {
+    const char* what;
+    int x, y;
+    int view_x, view_y;
+    bool drawn;
+  } cases[] = {
+      {"ahead, next cell", 450, 350, 0, 100, true},
+      {"level with the viewer", 350, 450, -100, 0, false},
+      {"behind", 250, 350, 0, -100, false},
+      {"five cells away", 850, 350, 0, 500, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rig.platform.screen.ClearScreen(ClearKind::Graphics);
+    PlainSprite(1, 3);
+    g.DrawList.Count = 0;
+    AddSprite(c.x, c.y, 0, 30, 1);
+    Stand(350, 350, 90);
+    g.DrawView();
+    EXPECT_EQ(g.DrawList.ViewX[1], c.view_x);
+    EXPECT_EQ(g.DrawList.ViewY[1], c.view_y);
+    EXPECT_EQ(CountInView(3) > 0, c.drawn);
+  }
+}
+
+// From the centre of cell (3, 3) heading 0, a wall on the far side of the
+// next cell (ring 2) stands between -36 and 36.
+TEST_F(View, SpriteBehindANearerWallIsNotDrawnOverIt) {
+  PlainSprite(1, 3);
+  PlainSprite(2, 5);
+  g.MazeGrid.Set(7, 10, 1);
+  AddSprite(350, 550, 0, 30, 2);  // beyond the wall
+  AddSprite(350, 420, 0, 30, 1);  // in front of it
+  Stand(350, 350, 0);
+  g.DrawView();
+  EXPECT_EQ(CountInView(5), 0);
+  EXPECT_EQ(At(0, -5), 3);
+  EXPECT_EQ(At(-30, 29), kWire);  // the wall's top edge, 40 * 110 / 151
+}
+
+// A sprite wider than the wall in front of it shows in the open spans on
+// both sides, each time clipped to that span.
+TEST_F(View, SpriteStraddlingTwoSpansIsDrawnInEachOnly) {
+  PlainSprite(2, 5);
+  g.MazeGrid.Set(7, 10, 1);
+  AddSprite(350, 550, 0, 300, 2);  // 92 wide, centred, 200 ahead
+  Stand(350, 350, 0);
+  g.DrawView();
+  EXPECT_EQ(At(-40, 20), 5);
+  EXPECT_EQ(At(40, 20), 5);
+  for (int x = -35; x <= 35; ++x) EXPECT_EQ(At(x, 20), 0) << x;
+  EXPECT_EQ(At(-47, 20), 0);  // beyond the sprite's own edge
+  EXPECT_EQ(At(47, 20), 0);
+}
+
+// A wall ahead fills the view after ring 1: a sprite in the viewer's own cell
+// is clipped against the whole view, one in the next cell against the closed
+// ring-1 spans, and one farther than the deepest ring is not considered even
+// where an old snapshot would let it through.
+TEST_F(View, OwnCellSpriteUsesTheWholeView) {
+  PlainSprite(1, 3);
+  PlainSprite(2, 5);
+  PlainSprite(3, 6);
+  g.MazeGrid.Set(7, 8, 1);
+  g.SpanSnapshot[2].Count = 1;
+  g.SpanSnapshot[2].Left[1] = -100;
+  g.SpanSnapshot[2].Right[1] = 100;
+  g.SpanSnapshot[2].Closed[1] = 0;
+  AddSprite(350, 390, 0, 30, 1);
+  AddSprite(350, 450, 0, 30, 2);
+  AddSprite(350, 550, 0, 30, 3);
+  Stand(350, 350, 0);
+  g.DrawView();
+  ASSERT_EQ(g.DeepestRing, 1);
+  EXPECT_GT(CountInView(3), 0);
+  EXPECT_EQ(CountInView(5), 0);
+  EXPECT_EQ(CountInView(6), 0);
+}
+
+// Cells 9 x 16 of size 2: 18 x 32, centred, row 0 at the bottom; the later
+// cell wins on the shared edges, and colour 0 leaves the page alone.
+TEST_F(View, SpriteCellsAndTransparency) {
+  std::string line(kSpriteDigits, '0');
+  line[0] = '7';                  // top row, left column
+  line[kSpriteDigits - 9] = '4';  // bottom row, left column
+  line[kSpriteDigits - 8] = '5';  // bottom row, next column
+  g.DecodeSpriteLine(1, line);
+  Screen& s = rig.platform.screen;
+  s.SetWindow(-320, -200, 319, 199, false);
+  s.FillBox(veld::At(-50, -50), veld::At(50, 50), 2);
+  g.DrawSprite(1, 0, 0, 2);
+  EXPECT_EQ(At(-9, -16), 4);  // xs[0] = -9, ys[0] = -16
+  EXPECT_EQ(At(-8, -15), 4);
+  EXPECT_EQ(At(-7, -16), 5);  // shared edge x = -7: column 1 came later
+  EXPECT_EQ(At(-5, -14), 5);
+  EXPECT_EQ(At(-4, -16), 2);  // transparent
+  EXPECT_EQ(At(-9, 16), 7);   // top row: ys[15] = 14 .. ys[16] = 16
+  EXPECT_EQ(At(-9, 13), 2);
+  EXPECT_EQ(At(0, 0), 2);
 }
 
 // --- Whole views -------------------------------------------------------------------
