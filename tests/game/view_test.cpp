@@ -3,7 +3,9 @@
 // three backgrounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/game.h"
@@ -430,6 +432,44 @@ TEST_F(View, OpenCorridorReachesTheLastRing) {
   EXPECT_EQ(last.Closed[1], 0);
   EXPECT_EQ(g.SpanSnapshot[2].Left[1], -36);
   EXPECT_EQ(g.SpanSnapshot[2].Right[1], 36);
+}
+
+// Every wall splits at most one span, so a view may hold far more than a
+// dozen. Ring 5 walled on every other segment, its corners laid side by side
+// at depth 300 in ring order: each wall stands alone in the open view and
+// splits it.
+TEST_F(View, ManySplitsStayInTheSpanList) {
+  Stand(350, 350, 0);
+  const WallRing& ring = g.WallRings[5];
+  for (int e = 0; e < ring.Count; ++e) {
+    const WallSegment& seg = ring.Segments[e];
+    g.ViewVertices.X[seg.A] = static_cast<int16_t>(-170 + 10 * e);
+    g.ViewVertices.Y[seg.A] = 300;
+  }
+  int walls = 0;
+  for (int e = 0; e < ring.Count; e += 2) {
+    const int gx = 7 + ring.Segments[e].GridDX, gy = 7 + ring.Segments[e].GridDY;
+    if (!MazeModel::InMaze(gx, gy)) continue;
+    g.MazeGrid.Set(gx, gy, 1);
+    ++walls;
+  }
+  ASSERT_GT(walls, 11);
+  g.DrawView();
+  EXPECT_EQ(g.SpanList.Count, 1 + walls);
+  EXPECT_EQ(g.SpanSnapshot[5].Count, 1 + walls);
+  EXPECT_EQ(g.DeepestRing, 7);
+  // The open pieces run left to right between the walls, none closed.
+  std::vector<std::pair<int, int>> open;
+  for (int u = 1; u <= g.SpanList.Count; ++u) {
+    EXPECT_EQ(g.SpanList.Closed[u], 0) << u;
+    open.emplace_back(g.SpanList.Left[u], g.SpanList.Right[u]);
+  }
+  std::sort(open.begin(), open.end());
+  EXPECT_EQ(open.front().first, -100);
+  EXPECT_EQ(open.back().second, 100);
+  for (size_t k = 1; k < open.size(); ++k) EXPECT_LT(open[k - 1].second, open[k].first) << k;
+  // Each wall has both its vertical edges on the horizon row.
+  EXPECT_EQ(static_cast<int>(ColumnsOf(0, kWire).size()), 2 * walls);
 }
 
 TEST_F(View, BackgroundsByStyleAndFloor) {
