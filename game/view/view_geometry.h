@@ -1,6 +1,6 @@
-// The view's screen geometry, shared by the wall and sprite passes: a window
-// over the whole screen with y up, the 201 x 200 view in its middle, and the
-// projection scale.
+// What the view's wall and sprite passes share: a window over the whole
+// screen with y up, the 201 x 200 view in its middle, the projection scale,
+// and the sprite pass that DrawView ends with.
 #pragma once
 
 #include <cstdint>

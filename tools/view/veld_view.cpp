@@ -25,13 +25,13 @@ constexpr const char* kUsage =
     "                 [--wall-colour GRB] [--sprite X,Y,LIFT,HEIGHT,SPRITE,KIND]...\n"
     "                 [--dir DIR] [--print-grid] [--zoom FILE.png]\n"
     "--seed carves a maze from start cell C,R (default 0,0) with the random sequence of\n"
-    "seed N; --grid reads 15 lines of 15 characters, the first line grid row 14 (+y, north),\n"
-    "'#' a wall and anything else open. --at defaults to the centre of the start cell,\n"
-    "--heading to 0, --eye to 20, --floor to 1, --wall-mode to 1 (paint; 13 is wireframe).\n"
-    "--wall-colour is palette entry 13 as three hexadecimal digits G, R, B (default 073\n"
-    "for paint on floors 1 and 2, 0FF otherwise). Sprites come from VELDRAKE.DAT in DIR\n"
-    "(default: the build's game directory). --zoom also writes the view's 201 x 200 pixels\n"
-    "at twice the size, for a closer look.\n";
+    "seed N; --grid reads 15 lines of 15 characters, the first line grid row 14 (+y,\n"
+    "north), '#' a wall and anything else open (tools/view/grids has two). --at defaults\n"
+    "to the centre of the start cell, --heading to 0, --eye to 20, --floor to 1,\n"
+    "--wall-mode to 1 (paint; 13 is wireframe). --wall-colour is palette entry 13 as\n"
+    "three hexadecimal digits G, R, B (default 073 for paint on floors 1 and 2, 0FF\n"
+    "otherwise). Sprites come from VELDRAKE.DAT in DIR (default: the build's game\n"
+    "directory). --zoom also writes the view's 201 x 200 pixels at twice the size.\n";
 
 struct Options {
   fs::path out;
@@ -70,7 +70,8 @@ std::vector<int> IntList(const std::string& text, size_t count, const std::strin
     if (comma == std::string::npos) break;
     from = comma + 1;
   }
-  if (values.size() != count) throw UsageError{option + " wants " + std::to_string(count) + " numbers"};
+  if (values.size() != count)
+    throw UsageError{option + " wants " + std::to_string(count) + " numbers"};
   return values;
 }
 
