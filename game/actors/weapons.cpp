@@ -36,6 +36,8 @@ constexpr int16_t kEnemyShotKnock = 3;
 constexpr int16_t kShotMargin = 3;
 constexpr int16_t kSightMargin = 1;
 
+// Weapon numbers are always 1..3; anything else reads as weapon 1 rather
+// than beyond the table.
 const WeaponData& WeaponOf(int weapon) { return kWeapons[weapon >= 1 && weapon <= 3 ? weapon : 1]; }
 
 // One rounded step of `length` along `heading`, as every actor moves.
