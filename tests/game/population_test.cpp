@@ -17,8 +17,12 @@ namespace {
 using test::GameRig;
 
 constexpr int kItemCodes[8][4] = {{},
-                                  {30, 60, 86, 88},  {30, 85, 135, 88}, {29, 60, 87, 88},
-                                  {29, 86, 135, 88}, {89, 59, 85, 88},  {89, 87, 59, 88},
+                                  {30, 60, 86, 88},
+                                  {30, 85, 135, 88},
+                                  {29, 60, 87, 88},
+                                  {29, 86, 135, 88},
+                                  {89, 59, 85, 88},
+                                  {89, 87, 59, 88},
                                   {89, 89, 89, 88}};
 constexpr int kEnemyTypes[8][4] = {{},           {2, 2, 2, 1}, {2, 2, 1, 1}, {3, 3, 4, 4},
                                    {3, 4, 4, 4}, {4, 4, 5, 5}, {4, 5, 5, 5}, {3, 4, 5, 5}};
@@ -27,7 +31,9 @@ constexpr int kEnemyTypes[8][4] = {{},           {2, 2, 2, 1}, {2, 2, 1, 1}, {3,
 class Draws {
  public:
   explicit Draws(double seed) : system_(nullptr) { system_.Randomize(seed); }
-  int Below(int n) { return static_cast<int>(std::floor(system_.Random() * static_cast<float>(n))); }
+  int Below(int n) {
+    return static_cast<int>(std::floor(system_.Random() * static_cast<float>(n)));
+  }
   uint32_t Seed() const { return system_.Seed(); }
 
  private:
@@ -81,8 +87,8 @@ class PopulationTest : public ::testing::Test {
 // kind of creature, and the generator left where the last draw leaves it.
 TEST_F(PopulationTest, TablesFollowTheDrawsInOrder) {
   const FloorCase cases[] = {
-      {1, 3, 50, 50, 6, 6},    {2, 11, 650, 50, 0, 6}, {3, 27, 350, 350, 4, 2},
-      {4, 40, 150, 620, 1, 1}, {5, 58, 650, 650, 0, 0}, {6, 91, 250, 450, 5, 3},
+      {1, 3, 50, 50, 6, 6},    {2, 11, 650, 50, 0, 6},   {3, 27, 350, 350, 4, 2},
+      {4, 40, 150, 620, 1, 1}, {5, 58, 650, 650, 0, 0},  {6, 91, 250, 450, 5, 3},
       {7, 123, 50, 350, 6, 3}, {7, 200, 450, 150, 2, 5},
   };
   for (const FloorCase& c : cases) {

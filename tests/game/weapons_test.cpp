@@ -26,7 +26,9 @@ int Grb(int g, int r, int b) { return g * 256 + r * 16 + b; }
 class Draws {
  public:
   explicit Draws(double seed) : system_(nullptr) { system_.Randomize(seed); }
-  int Below(int n) { return static_cast<int>(std::floor(system_.Random() * static_cast<float>(n))); }
+  int Below(int n) {
+    return static_cast<int>(std::floor(system_.Random() * static_cast<float>(n)));
+  }
   void Skip(int n) {
     for (int i = 0; i < n; ++i) system_.Random();
   }
@@ -285,8 +287,8 @@ struct BlastCase {
   const char* name;
   int dx, dy;  // creature minus blast
   std::initializer_list<std::pair<int, int>> walls;
-  int hp;           // before: 150
-  bool thrown;      // into its hit state
+  int hp;       // before: 150
+  bool thrown;  // into its hit state
   int want_hp, want_heading;
 };
 
@@ -338,8 +340,8 @@ TEST_F(WeaponsTest, RocketStrikesThenBlastsEveryoneAround) {
   ExpectUntouched(1, 150);
   g.ShotTable.State[1] = 3;  // the frame step, after drawing the impact
   g.UpdatePlayerShots();
-  ExpectHit(1, 55, 90);   // 10 units: 100 - 5
-  ExpectHit(2, 80, 90);   // 60 units: 100 - 30
+  ExpectHit(1, 55, 90);  // 10 units: 100 - 5
+  ExpectHit(2, 80, 90);  // 60 units: 100 - 30
 }
 
 struct PlayerBlastCase {
