@@ -38,9 +38,9 @@ int16_t FacingSprite(int base, int relative, int anim) {
 }
 
 Enemy LoadEnemy(const EnemySlots& t, int i) {
-  return {t.Type[i],      t.X[i],         t.Y[i],      t.Lift[i],     t.Heading[i],
-          t.Hp[i],        t.State[i],     t.Anim[i],   t.OrbitSign[i], t.ShotX[i],
-          t.ShotY[i],     t.ShotLift[i],  t.ShotHeading[i], t.ShotState[i]};
+  return {t.Type[i],  t.X[i],        t.Y[i],           t.Lift[i],      t.Heading[i],
+          t.Hp[i],    t.State[i],    t.Anim[i],        t.OrbitSign[i], t.ShotX[i],
+          t.ShotY[i], t.ShotLift[i], t.ShotHeading[i], t.ShotState[i]};
 }
 
 void StoreEnemy(EnemySlots& t, int i, const Enemy& e) {

@@ -15,7 +15,9 @@ int16_t BiterFacing(int relative) {
 }
 
 // Facing the player, give or take one of -90, -45, 0, 45, 90.
-void TurnRoughlyToPlayer(EnemyStep& s, int bearing) { s.SetHeading(bearing + s.RandomSwing(5, 45)); }
+void TurnRoughlyToPlayer(EnemyStep& s, int bearing) {
+  s.SetHeading(bearing + s.RandomSwing(5, 45));
+}
 
 int16_t Walk(EnemyStep& s) {
   Enemy& e = s.enemy;

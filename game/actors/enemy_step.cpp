@@ -7,9 +7,9 @@ namespace {
 
 constexpr int16_t kEnemyMargin = 15;  // how near a creature comes to a wall
 constexpr int16_t kPersonalSpace = 14;
-constexpr float kMuzzle = 8;          // a shot starts this far ahead
+constexpr float kMuzzle = 8;  // a shot starts this far ahead
 constexpr int16_t kShotLift = 5;
-constexpr int kFinalFloor = 7;        // where corpses get up again
+constexpr int kFinalFloor = 7;  // where corpses get up again
 
 }  // namespace
 
@@ -22,9 +22,7 @@ int16_t EnemyStep::Move(int speed) {
   return game.MoveWithWalls(old_x, old_y, enemy.X, enemy.Y, kEnemyMargin);
 }
 
-int16_t EnemyStep::KeepOffPlayer() {
-  return game.KeepDistance(enemy.X, enemy.Y, kPersonalSpace);
-}
+int16_t EnemyStep::KeepOffPlayer() { return game.KeepDistance(enemy.X, enemy.Y, kPersonalSpace); }
 
 BearingResult EnemyStep::Bearing() const {
   return Game::BearingTo(enemy.X, enemy.Y, enemy.Heading, game.PlayerX, game.PlayerY);

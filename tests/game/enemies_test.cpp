@@ -395,12 +395,12 @@ struct RegenCase {
 
 TEST_F(EnemyTest, CirclerRegeneratesOnlyWalkingOnOddStepsBetweenOneAnd44) {
   const RegenCase cases[] = {
-      {1, 1, 1, 2},   {1, 3, 44, 45}, {1, 1, 45, 45}, {1, 3, 50, 50},  {1, 0, 10, 10},
+      {1, 1, 1, 2},   {1, 3, 44, 45}, {1, 1, 45, 45}, {1, 3, 50, 50}, {1, 0, 10, 10},
       {1, 2, 10, 10}, {1, 1, 0, 0},   {1, 1, -3, -3}, {2, 1, 10, 10}, {3, 1, 10, 10},
   };
   for (const RegenCase& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "state " << c.state << " anim " << c.anim << " hp "
-                                      << c.hp);
+    SCOPED_TRACE(::testing::Message()
+                 << "state " << c.state << " anim " << c.anim << " hp " << c.hp);
     Put({.type = 3, .state = c.state, .anim = c.anim, .x = 150, .y = 150, .hp = c.hp});
     Step();
     EXPECT_EQ(E(g.EnemyTable.Hp), c.want_hp);
@@ -425,12 +425,18 @@ TEST_F(EnemyTest, CirclerRunsOffThePlayerLineWhileStrong) {
       {0, 30, -1, 150, 0, false, 91 + 45, -1}, {1, 30, 1, 150, 0, false, 91 - 45, 1},
       {2, 26, -1, 150, 0, false, 91 + 45, -1}, {3, 30, -1, 150, 0, false, 0, -1},
       {0, 25, -1, 150, 0, false, 0, -1},       {2, 40, -1, 182, 90, true, 90 - 45, 1},
+      {1, 25, -1, 150, 0, false, 91 + 45, -1},  // healed to 26 first
   };
   for (const SteerCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << "anim " << c.anim << " hp " << c.hp);
     g.MazeGrid.Clear();
     if (c.wall) Walls({{4, 3}});
-    Put({.type = 3, .anim = c.anim, .x = c.x, .y = 150, .heading = c.heading, .hp = c.hp,
+    Put({.type = 3,
+         .anim = c.anim,
+         .x = c.x,
+         .y = 150,
+         .heading = c.heading,
+         .hp = c.hp,
          .orbit = c.orbit});
     Step();
     EXPECT_EQ(E(g.EnemyTable.Heading), c.want_heading);
@@ -470,7 +476,7 @@ struct ReachCase {
 
 TEST_F(EnemyTest, CirclersLungeHurtsWithin24UnitsOnEachAxisWhenItEnds) {
   const ReachCase cases[] = {
-      {24, 0, true},  {0, -24, true}, {-24, 24, true}, {25, 0, false},
+      {24, 0, true},   {0, -24, true},  {-24, 24, true},   {25, 0, false},
       {0, -25, false}, {24, 25, false}, {300, 300, false},
   };
   for (const ReachCase& c : cases) {
@@ -512,8 +518,7 @@ TEST_F(EnemyTest, ShootersFireOnlyWhileTheirShotIsExactlyZero) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " shot " << c.shot_state);
     int fired = 0;
     for (int seed = 0; seed < 40; ++seed) {
-      Put({.type = c.type, .anim = 3, .x = 150, .y = 150, .hp = 50,
-           .shot_state = c.shot_state});
+      Put({.type = c.type, .anim = 3, .x = 150, .y = 150, .hp = 50, .shot_state = c.shot_state});
       Randomize(seed);
       Step();
       const int state = E(g.EnemyTable.State);
@@ -632,7 +637,7 @@ struct SoundCase {
 // hit and of the dying; the knock-back and the dying move along Heading.
 TEST_F(EnemyTest, HitSoundOnceAndRattlesOnEveryHitAndDyingStep) {
   const SoundCase cases[] = {
-      {1, 88, 12, 15, 3, 0}, {2, 57, 4, 0, 3, 4}, {3, 87, 7, 5, 4, 5},
+      {1, 88, 12, 15, 3, 0}, {2, 57, 4, 0, 3, 4},   {3, 87, 7, 5, 4, 5},
       {4, 18, 11, 6, 4, 5},  {5, 17, 10, 10, 4, 5},
   };
   for (const SoundCase& c : cases) {
