@@ -1,0 +1,91 @@
+// Type 3, the circler: runs at 45 degrees off the line to the player, so it
+// circles in; heals while wounded, lunges at random or on contact, and flees
+// when hit. On the final floor its corpse gets up again.
+#include <cstdlib>
+
+#include "game/actors/enemy_step.h"
+
+namespace veld {
+namespace {
+
+enum CirclerState : int16_t { kWalking = 1, kHit = 2, kLunging = 3, kDying = 4 };
+
+constexpr int16_t kHealedUpTo = 45;
+constexpr int16_t kCirclesAbove = 25;  // at this Hp or less it wanders
+constexpr int kReach = 25;             // of a lunge, on each axis
+
+void Regenerate(Enemy& e) {
+  if (e.Hp > 0 && e.Hp < kHealedUpTo && e.Anim % 2 != 0) ++e.Hp;
+}
+
+// Three steps in four, while strong enough, it circles; else it wanders.
+void Steer(EnemyStep& s, int16_t wall, int bearing) {
+  Enemy& e = s.enemy;
+  if (e.Anim < 3 && e.Hp > kCirclesAbove) {
+    if (wall) e.OrbitSign = I16(-e.OrbitSign);
+    s.SetHeading(bearing - e.OrbitSign * 45);
+  } else if (wall) {
+    s.TurnBack();
+  }
+}
+
+// The lunge is drawn on every walking step, touching the player or not, so
+// contact does not change the draws that follow.
+int16_t Walk(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t wall = s.Move(s.kind.WalkSpeed);
+  const int16_t contact = s.KeepOffPlayer();
+  const BearingResult b = s.Bearing();
+  Regenerate(e);
+  Steer(s, wall, b.Absolute);
+  const int16_t sprite = FacingSprite(s.kind.WalkSprite, b.Relative, e.Anim);
+  const bool random_lunge = s.Draw(16) == 1;
+  if (contact || random_lunge) {
+    e.State = kLunging;
+    e.Anim = -1;
+  }
+  return sprite;
+}
+
+// It flees, roughly away from the player; drawn even when it now dies.
+int16_t BeHit(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t sprite = s.Hit();
+  if (s.StateEnds()) {
+    const BearingResult b = s.Bearing();
+    e.State = e.Hp > 0 ? kWalking : kDying;
+    s.SetHeading(b.Absolute + 180 + s.RandomSwing(5, 30));
+  }
+  return sprite;
+}
+
+// The lunge only hurts a player still within reach when it ends.
+int16_t Lunge(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t sprite = I16(s.kind.AttackSprite + e.Anim);
+  if (s.StateEnds()) {
+    e.State = kWalking;
+    if (std::abs(s.game.PlayerX - e.X) < kReach && std::abs(s.game.PlayerY - e.Y) < kReach)
+      s.Strike(16, 2);
+  }
+  return sprite;
+}
+
+}  // namespace
+
+int16_t CirclerStep(EnemyStep& s) {
+  switch (s.enemy.State) {
+    case kWalking:
+      return Walk(s);
+    case kHit:
+      return BeHit(s);
+    case kLunging:
+      return Lunge(s);
+    case kDying:
+      return s.Die();
+    default:
+      return s.LieOrRevive();
+  }
+}
+
+}  // namespace veld

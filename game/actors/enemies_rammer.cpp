@@ -1,0 +1,57 @@
+// Type 1, the rammer: wanders, turns back at walls, and when it touches the
+// player it bounces off, stands for four steps and hurts on the first.
+#include "game/actors/enemy_step.h"
+
+namespace veld {
+namespace {
+
+enum RammerState : int16_t { kWalking = 1, kHit = 2, kDying = 3, kRamming = 4 };
+
+int16_t Walk(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t wall = s.Move(s.kind.WalkSpeed);
+  const int16_t contact = s.KeepOffPlayer();
+  if (wall) s.TurnBack();
+  const int16_t sprite = I16(s.kind.WalkSprite + e.Anim);
+  if (contact) {
+    e.State = kRamming;
+    e.Anim = -1;
+    s.SetHeading(s.Bearing().Absolute + 180);  // walks away once the ram is over
+  }
+  return sprite;
+}
+
+// The hit keeps the heading the shot gave it.
+int16_t BeHit(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t sprite = s.Hit();
+  if (s.StateEnds()) e.State = e.Hp > 0 ? kWalking : kDying;
+  return sprite;
+}
+
+int16_t Ram(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  if (e.Anim == 0) s.Strike(25, 8);
+  const int16_t sprite = I16(s.kind.AttackSprite + e.Anim);
+  if (s.StateEnds()) e.State = kWalking;
+  return sprite;
+}
+
+}  // namespace
+
+int16_t RammerStep(EnemyStep& s) {
+  switch (s.enemy.State) {
+    case kWalking:
+      return Walk(s);
+    case kHit:
+      return BeHit(s);
+    case kDying:
+      return s.Die();
+    case kRamming:
+      return Ram(s);
+    default:
+      return 0;
+  }
+}
+
+}  // namespace veld

@@ -1,0 +1,140 @@
+// Type 5, the teleporting shooter: bobs as it walks; every fourth step it
+// either vanishes (one time in six) and reappears near the player, or, if
+// its own shot is free, turns to the player and fires a spread shot.
+#include "game/actors/enemy_step.h"
+
+namespace veld {
+namespace {
+
+enum TeleporterState : int16_t {
+  kWalking = 1,
+  kHit = 2,
+  kFiring = 3,
+  kDying = 4,
+  kVanishing = 10,
+  kAppearing = 11,
+};
+
+constexpr int16_t kVanishFrame = 121;  // + Anim
+constexpr int16_t kAppearFrame = 124;  // - Anim
+constexpr int kJumpReach = 3;          // cells from the player's, on each axis
+constexpr int kCells = 7;
+
+// 0, 2, 2, 6 over the four steps.
+int16_t BobLift(int anim) { return I16(anim == 2 ? 2 : 2 * anim); }
+
+// The vanish is drawn before the shot is looked at, so a busy shot does not
+// change the draws.
+int16_t Walk(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t wall = s.Move(s.kind.WalkSpeed);
+  s.KeepOffPlayer();
+  const BearingResult b = s.Bearing();
+  if (wall) s.TurnBack();
+  if (s.StateEnds()) {
+    const bool vanish = s.Draw(6) == 5;
+    if (vanish) {
+      e.State = kVanishing;
+    } else if (e.ShotState == 0) {
+      e.State = kFiring;
+      e.Anim = 0;  // the firing frames are 1, 2, 3
+      s.SetHeading(b.Absolute);
+    }
+  }
+  const int16_t sprite = FacingSprite(s.kind.WalkSprite, b.Relative, e.Anim);
+  e.Lift = BobLift(e.Anim);
+  return sprite;
+}
+
+// Drawn even when it now dies.
+int16_t BeHit(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t sprite = s.Hit();
+  if (s.StateEnds()) {
+    e.State = e.Hp <= 0 ? kDying : kWalking;
+    const BearingResult b = s.Bearing();
+    s.SetHeading(b.Absolute + 180 + s.RandomSwing(7, 20));
+  }
+  return sprite;
+}
+
+// Spread around the heading it turned to when it stopped.
+int16_t Shoot(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  e.Lift = 0;
+  const int16_t sprite = I16(s.kind.AttackSprite + e.Anim);
+  if (s.StateEnds()) {
+    e.State = kWalking;
+    s.Fire(e.Heading + s.RandomSwing(7, 4));
+  }
+  return sprite;
+}
+
+// A cell up to three cells from the player's on each axis, inside the maze,
+// whose two offsets do not add up to 0: the player's own cell and the
+// diagonal through it are refused.
+CellXY CellNearPlayer(EnemyStep& s) {
+  const int px = s.game.PlayerX / 100;
+  const int py = s.game.PlayerY / 100;
+  for (;;) {
+    const int ox = s.Draw(2 * kJumpReach + 1) - kJumpReach;
+    const int oy = s.Draw(2 * kJumpReach + 1) - kJumpReach;
+    if (ox + oy == 0) continue;
+    const int cx = px + ox;
+    const int cy = py + oy;
+    if (cx < 0 || cx >= kCells || cy < 0 || cy >= kCells) continue;
+    return {I16(cx), I16(cy)};
+  }
+}
+
+// Up to 20 units off the cell's centre, X first, then a new heading.
+void Jump(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const CellXY cell = CellNearPlayer(s);
+  e.X = I16(cell.X * 100 + 50 + s.Draw(41) - 20);
+  e.Y = I16(cell.Y * 100 + 50 + s.Draw(41) - 20);
+  e.Heading = I16(s.Draw(24) * 15);
+}
+
+int16_t Vanish(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t sprite = I16(kVanishFrame + e.Anim);
+  if (s.StateEnds()) {
+    e.State = kAppearing;
+    Jump(s);
+  }
+  return sprite;
+}
+
+int16_t Appear(EnemyStep& s) {
+  Enemy& e = s.enemy;
+  const int16_t sprite = I16(kAppearFrame - e.Anim);
+  if (s.StateEnds()) {
+    e.State = kWalking;
+    e.Lift = 0;
+  }
+  return sprite;
+}
+
+}  // namespace
+
+int16_t TeleporterStep(EnemyStep& s) {
+  switch (s.enemy.State) {
+    case kWalking:
+      return Walk(s);
+    case kHit:
+      return BeHit(s);
+    case kFiring:
+      return Shoot(s);
+    case kDying:
+      return s.Die();
+    case kVanishing:
+      return Vanish(s);
+    case kAppearing:
+      return Appear(s);
+    default:
+      return s.LieOrRevive();
+  }
+}
+
+}  // namespace veld
