@@ -92,40 +92,7 @@ void Game::StartGame() {
   PlayerHp = 100;
   Floor = 0;
   HasRadar = 0;
-  SetUpFloor();
-}
-
-void Game::SetUpFloor() {
-  Bgm.Stop();
-  HasMap = 0;
-  LastKey.clear();
-  FloorCleared = 0;
-  Floor = static_cast<int16_t>(Floor + 1);
-  PlayerX = static_cast<int16_t>(100 * ExitCellX + 50);
-  PlayerY = static_cast<int16_t>(100 * ExitCellY + 50);
-  EyeHeight = 20;
-  PlayerHeading = 0;
-  FireCooldown = 0;
-  KnockDir = 0;
-  KnockCount = 0;
-  CellXY exit = MakeMaze(MazeGrid, ExitCellX, ExitCellY);
-  ExitCellX = exit.X;
-  ExitCellY = exit.Y;
-
-  // THE FLOOR CYCLE BEGINS HERE, and is not built yet. Still to come: before
-  // the player is placed, the clearing of both pages, the floor's wall colour
-  // and the hand-over to the ending after the last floor; after the maze, the
-  // start heading, the population, the floor start screen and the main loop.
-  // Until then the program waits here for "e" and goes back to the title.
-  WaitForQuitKey();
-}
-
-void Game::WaitForQuitKey() {
-  for (;;) {
-    platform.WaitEvents();
-    std::string key = platform.system.ReadKey();
-    if (key == "e" || key == "E") platform.system.RunProgram("VELDOPEN");
-  }
+  RunFloors(FloorPhase::SetUp);
 }
 
 }  // namespace veld

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -118,7 +119,26 @@ class Game : public Program {
   void BuildRotatedLattice();
   void LoadWallRings();
   void StartGame();
-  void SetUpFloor();  // built as far as the new maze
+
+  // --- The floor cycle (game/core/floor_flow.cpp) ----------------------------
+  // The sequences hand over to one another as phases of one loop, so a
+  // continue or a new floor never deepens the stack.
+  enum class FloorPhase { SetUp, Start, Play, Death, Complete };
+  [[noreturn]] void RunFloors(FloorPhase first);
+  void SetUpFloor();        // starts the ending after the last floor
+  void FloorStartScreen();
+  void DeathSequence();     // returns only when the player continues
+  void FloorCompleteSequence();
+  void FlipPages();
+  void DrawHealthBar();     // in the view's window, with no viewport
+  std::string WaitForKey();  // the first non-empty key
+
+  // --- The main loop (game/core/main_loop.cpp) -------------------------------
+  FloorPhase PlayFloor();   // passes until death or the floor's end
+  // One pass; the phase that ends play, if it ends here.
+  std::optional<FloorPhase> MainLoopPass();
+  void Pause();
+  void SettingsDialog();
 
   // --- Maze and movement ---------------------------------------------------
   // Carves a new maze into `grid` from the start cell; returns the goal cell.
@@ -189,6 +209,7 @@ class Game : public Program {
 
   // --- Frame step (game/view/frame_step.cpp) ---------------------------------
   void FrameStep();
+  void RunFloorEffects();  // the floor's wall lattice and colour effect
 
   // --- Constants -----------------------------------------------------------
   static constexpr int16_t MoveStep = 16;
@@ -258,8 +279,6 @@ class Game : public Program {
 
   EffectState Effects;
 
- private:
-  void WaitForQuitKey();
 };
 
 std::unique_ptr<Program> MakeGameProgram(Platform& platform);

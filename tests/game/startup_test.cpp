@@ -8,6 +8,7 @@
 #include "game/core/game.h"
 #include "platform/sjis.h"
 #include "tests/game/game_rig.h"
+#include "tests/support/text_rows.h"
 
 namespace veld {
 namespace {
@@ -17,22 +18,8 @@ using test::GameRig;
 using test::MusicText;
 using test::Outcome;
 using test::PlainSpriteLine;
+using test::RowText;
 using test::SpriteText;
-
-// The text from `column` to the end of `row` as Shift-JIS, without the
-// blanks after it.
-std::string RowText(const Screen& screen, int row, int column = 1) {
-  std::string text;
-  for (int c = column; c <= Screen::kColumns; ++c) {
-    const TextCell& cell = screen.Cell(row, c);
-    if (cell.part == 0) text += static_cast<char>(cell.code);
-    if (cell.part == 1) {
-      text += static_cast<char>(cell.code >> 8);
-      text += static_cast<char>(cell.code & 0xFF);
-    }
-  }
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 TEST(GameLaunchFlag, OnlyFlagTwoStartsTheGameOtherwiseTheTitleWithTheFileUntouched) {
   for (int flag : {0, 1, 3, -1}) {
@@ -120,7 +107,7 @@ class GameStarted : public ::testing::Test {
   Outcome outcome;
 };
 
-TEST_F(GameStarted, TakesTheSettingsAndStartsTheFirstFloor) {
+TEST_F(GameStarted, TakesTheSettingsAndPlaysTheFirstFloor) {
   const Game& g = *rig.game;
   EXPECT_EQ(g.WallMode, 1);
   EXPECT_EQ(g.KeyMode, 1);
@@ -132,20 +119,23 @@ TEST_F(GameStarted, TakesTheSettingsAndStartsTheFirstFloor) {
   EXPECT_EQ(g.HasMap, 0);
   EXPECT_EQ(g.FloorCleared, 0);
   EXPECT_EQ(g.EyeHeight, 20);
-  EXPECT_EQ(rig.platform.music.EventState(), MusicEventState::Off);
+  EXPECT_EQ(rig.platform.music.EventState(), MusicEventState::On);  // the floor tune
   // Floor 1 is carved from cell (0, 0); the exit is its farthest cell.
   EXPECT_EQ(g.MazeGrid(1, 1), 0);
   int farthest = 0;
   for (int gy = 1; gy <= 13; gy += 2)
     for (int gx = 1; gx <= 13; gx += 2) farthest = std::max<int>(farthest, g.MazeGrid(gx, gy));
   EXPECT_EQ(g.MazeGrid(2 * g.ExitCellX + 1, 2 * g.ExitCellY + 1), farthest);
-  EXPECT_EQ(g.PlayerX, 50);
-  EXPECT_EQ(g.PlayerY, 50);
+  // Backed off 20 from the start cell's opening.
+  EXPECT_EQ(g.PlayerX + g.PlayerY, 80);
+  EXPECT_EQ(RowText(rig.platform.screen, 4, 34), Sjis("ＦＬＯＯＲ：１"));
 }
 
-TEST_F(GameStarted, SixteenColoursWithTheBasePaletteAndTheScreenBlank) {
+// The first pass of play restored the dimmed palette; entry 13 is the paint
+// style's wall colour of the first floors.
+TEST_F(GameStarted, SixteenColoursWithTheBasePalette) {
   const int expected[16] = {0x000, 0x322, 0x544, 0x766, 0x988, 0xBAA, 0xDCC, 0xFEE,
-                            0xC64, 0xA42, 0xE8A, 0xC68, 0xC00, 0x000, 0xFF8, 0xF44};
+                            0xC64, 0xA42, 0xE8A, 0xC68, 0xC00, 0x073, 0xFF8, 0xF44};
   const Screen& screen = rig.platform.screen;
   EXPECT_EQ(screen.ColourMode(), 3);
   for (int i = 0; i < 16; ++i) {
@@ -154,7 +144,6 @@ TEST_F(GameStarted, SixteenColoursWithTheBasePaletteAndTheScreenBlank) {
     const PaletteEntry& e = rig.game->PaletteTable[i];
     EXPECT_EQ(e.G * 256 + e.R * 16 + e.B, expected[i]);
   }
-  EXPECT_EQ(RowText(screen, 12), "");  // the mode change blanked the message
 }
 
 TEST_F(GameStarted, LoadsTheConstantTablesAndTheFiles) {
@@ -187,17 +176,20 @@ TEST_F(GameStarted, SineAndCosineAreComputedWithFourEntriesForcedToZero) {
   EXPECT_NE(std::sin(180 * 0.0174532f), 0.0f);  // why the entry is forced
 }
 
-TEST(GameWait, OnlyEInEitherCaseLeavesForTheTitle) {
+// Keys come half a second apart: every frame throws away what waits beyond
+// its one key. A key typed during the pause ends it and is not a command.
+TEST(GameQuit, OnlyEInEitherCaseLeavesForTheTitle) {
   struct Case {
     const char* keys;
     bool leaves;
-  } cases[] = {{"e", true}, {"E", true}, {"x8 pE", true}, {"q", false}, {"p", false}};
+  } cases[] = {{"e", true}, {"E", true}, {"x8 pqE", true}, {"q", false}, {"pE", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     GameRig rig;
     rig.WriteGoodFiles();
-    rig.host.AddKeys(0.5, c.keys);
-    Outcome out = rig.Run(5);
+    for (size_t k = 0; c.keys[k] != 0; ++k)
+      rig.host.AddKeys(1.0 + 0.5 * static_cast<double>(k), std::string(1, c.keys[k]));
+    Outcome out = rig.Run(6);
     EXPECT_EQ(out.switched_to.has_value(), c.leaves);
     EXPECT_EQ(out.time_limit, !c.leaves);
   }

@@ -1,0 +1,236 @@
+// The cycle of floors around play: the set-up of a new floor, its start
+// screen with the drop into the maze, the death with its continue question,
+// the floor's end with the sink, and the hand-over to the ending.
+#include <cmath>
+
+#include "data/config.h"
+#include "game/core/arith.h"
+#include "game/core/game.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+constexpr char kDeathTune[] = "t160o0l2 g b a g8 f8 g8 f e c8 d mb";
+constexpr char kCompleteTune[] = "t180o0l8a+ a b b- a b g- mb";
+
+void PrintAt(Screen& screen, int row, int column, const std::string& sjis) {
+  screen.LocateText(row, column);
+  screen.PrintText(sjis, true);
+}
+
+}  // namespace
+
+void Game::RunFloors(FloorPhase phase) {
+  for (;;) {
+    switch (phase) {
+      case FloorPhase::SetUp:
+        SetUpFloor();
+        phase = FloorPhase::Start;
+        break;
+      case FloorPhase::Start:
+        FloorStartScreen();
+        phase = FloorPhase::Play;
+        break;
+      case FloorPhase::Play:
+        phase = PlayFloor();
+        break;
+      case FloorPhase::Death:
+        DeathSequence();
+        phase = FloorPhase::Start;
+        break;
+      case FloorPhase::Complete:
+        FloorCompleteSequence();
+        phase = FloorPhase::SetUp;
+        break;
+    }
+  }
+}
+
+void Game::SetUpFloor() {
+  Screen& screen = platform.screen;
+  Bgm.Stop();
+  HasMap = 0;
+  screen.SetWindow(0, 0, 639, 399, false);
+  screen.ResetViewport();
+  for (int page = 0; page <= 1; ++page) {
+    screen.SetScreenPages(page, page);
+    screen.ClearScreen(ClearKind::All);
+  }
+  LastKey.clear();
+  FloorCleared = 0;
+  Floor = static_cast<int16_t>(Floor + 1);
+
+  // The wall colour: a saturated colour, never black; the paint style's own
+  // brown on the first two floors.
+  if (Floor > 2 || WallMode == 13) {
+    const int n = RandomBelow(7) + 1;
+    PaletteTable[13] = {static_cast<int16_t>(n & 4 ? 15 : 0), static_cast<int16_t>(n & 2 ? 15 : 0),
+                        static_cast<int16_t>(n & 1 ? 15 : 0)};
+  } else {
+    PaletteTable[13] = {0, 7, 3};
+  }
+
+  if (Floor == kFloors + 1) {
+    WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, 1});
+    platform.system.RunProgram("VELDFINI");
+  }
+
+  const int16_t sx = ExitCellX;
+  const int16_t sy = ExitCellY;
+  PlayerX = static_cast<int16_t>(100 * sx + 50);
+  PlayerY = static_cast<int16_t>(100 * sy + 50);
+  EyeHeight = 20;
+  PlayerHeading = 0;
+  FireCooldown = 0;
+  KnockDir = 0;
+  KnockCount = 0;
+  const CellXY exit = MakeMaze(MazeGrid, sx, sy);
+  ExitCellX = exit.X;
+  ExitCellY = exit.Y;
+
+  // Face the last open side in this order, backed off from every open side.
+  const int gx = 2 * sx + 1;
+  const int gy = 2 * sy + 1;
+  struct Opening {
+    int dx, dy;
+    int16_t heading;
+  };
+  for (const Opening o : {Opening{0, 1, 0}, Opening{1, 0, 90}, Opening{0, -1, 180},
+                          Opening{-1, 0, 270}}) {
+    if (MazeGrid(gx + o.dx, gy + o.dy) != 0) continue;
+    PlayerHeading = o.heading;
+    PlayerX = static_cast<int16_t>(PlayerX - 20 * o.dx);
+    PlayerY = static_cast<int16_t>(PlayerY - 20 * o.dy);
+  }
+  PopulateFloor();
+}
+
+void Game::FloorStartScreen() {
+  Screen& screen = platform.screen;
+  PaletteDirty = 1;
+  DimPalette();
+  DrawList.Count = 0;
+  DrawPage = 1;
+  FlipPages();
+  screen.ClearScreen(ClearKind::Text);
+  screen.SetWindow(-320, -200, 319, 199, false);
+  screen.SetTextColour(7);
+  if (Floor == kFloors) {
+    PrintAt(screen, 12, 31, Sjis("Ｆｉｎａｌ ＦＬＯＯＲ."));
+  } else {
+    PrintAt(screen, 12, 34, Sjis("ＦＬＯＯＲ：") + Screen::ToFullWidth(std::to_string(Floor)));
+  }
+  Bgm.StartFloorMusic(Floor);
+
+  // The drop into the maze: 22 frames, the eye falling from 53 to 21.
+  float z = 33;
+  do {
+    EyeHeight = Rounded(20 + z);
+    UpdateViewVertices();
+    DrawView();
+    FlipPages();
+    platform.PollEvents();
+    z *= 0.85f;
+  } while (std::floor(z) != 0);
+  EyeHeight = 20;
+
+  DiscardKeys();
+  screen.ClearScreen(ClearKind::Text);
+  DrawStatusFrames();
+  screen.ResetViewport();
+  HealthBarRedraw = 2;
+  Bgm.MusicTicks = 0;
+}
+
+void Game::DeathSequence() {
+  Screen& screen = platform.screen;
+  Bgm.Stop();
+  platform.music.PlayMusic(kDeathTune);
+  FlashHit();
+  DrawHealthBar();
+  PrintAt(screen, 12, 32, Sjis("Ｙｏｕ　Ｄｅａｄ！！"));
+
+  // Twice round while the eye rises from 20 to 56.
+  for (int n = 0; n < 36; ++n) {
+    EyeHeight = static_cast<int16_t>(EyeHeight + 1);
+    PlayerHeading = WrapHeading(PlayerHeading + 20);
+    UpdateViewVertices();
+    DrawView();
+    FlipPages();
+    platform.PollEvents();
+  }
+  DrawView();
+  FlipPages();
+  DimPalette();
+
+  screen.SetTextColour(4);
+  PrintAt(screen, 12, 30, Sjis("【ＧＡＭＥ　ＯＶＥＲ】"));
+  DiscardKeys();
+  WaitForKey();
+
+  screen.SetTextColour(2);
+  PrintAt(screen, 12, 30, Sjis("【ＣＯＮＴＩＮＵＥ？】"));
+  screen.SetTextColour(7);
+  PrintAt(screen, 14, 30, "  Hit Key [Y] or [N]. ");
+  DiscardKeys();
+  const std::string key = WaitForKey();
+  if (key != "y" && key != "Y") platform.system.RunProgram("VELDOPEN");
+
+  // The same floor as it was, with full health and no shots in the air.
+  PlayerHp = 100;
+  ResetActorsForContinue();
+  RestorePalette();
+}
+
+void Game::FloorCompleteSequence() {
+  Screen& screen = platform.screen;
+  Bgm.Stop();
+  platform.music.PlayMusic(kCompleteTune);
+  PaletteDirty = 1;
+  DimPalette();
+  DrawHealthBar();
+  const char* message = Floor == kFloors       ? "Ｃｏｍｐｌｅｔｅ！！"
+                        : Floor == kFloors - 1 ? "Ｔｒｙ Ｆｉｎａｌ！"
+                                               : "Ｔｒｙ Ｎｅｘｔ！！";
+  PrintAt(screen, 12, 32, Sjis(message));
+
+  // The eye sinks to the floor in 20 frames.
+  for (int z = 20; z >= 1; --z) {
+    EyeHeight = static_cast<int16_t>(z);
+    UpdateViewVertices();
+    DrawView();
+    FlipPages();
+    platform.PollEvents();
+  }
+}
+
+// After a frame has been drawn this shows it and sends drawing to the other
+// page: during a frame DrawPage is the page on display.
+void Game::FlipPages() {
+  platform.screen.SetScreenPages(DrawPage, 1 - DrawPage);
+  DrawPage = static_cast<int16_t>(1 - DrawPage);
+}
+
+// The radar leaves its own window and viewport at the end of a frame, so the
+// view's window is set again here.
+void Game::DrawHealthBar() {
+  Screen& screen = platform.screen;
+  screen.SetWindow(-320, -200, 319, 199, false);
+  screen.ResetViewport();
+  if (PlayerHp < 0) PlayerHp = 0;
+  screen.FillBox(At(-100, 110), Step(200, 20), 0);
+  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
+  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
+}
+
+std::string Game::WaitForKey() {
+  for (;;) {
+    std::string key = platform.system.ReadKey();
+    if (!key.empty()) return key;
+    platform.WaitEvents();
+  }
+}
+
+}  // namespace veld

@@ -1,0 +1,130 @@
+// Play: one pass per frame. A pass shows the frame drawn by the one before,
+// ends play on death or at the floor's goal, moves the shots, reads one key
+// and runs the frame step; "e" quits, "p" pauses and "s" opens the settings.
+#include <string>
+
+#include "data/config.h"
+#include "game/core/game.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+void PrintAt(Screen& screen, int row, int column, const std::string& sjis, bool line_end) {
+  screen.LocateText(row, column);
+  screen.PrintText(sjis, line_end);
+}
+
+bool IsDigitKey(const std::string& key) {
+  return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+}
+
+}  // namespace
+
+Game::FloorPhase Game::PlayFloor() {
+  for (;;) {
+    if (std::optional<FloorPhase> next = MainLoopPass()) return *next;
+  }
+}
+
+std::optional<Game::FloorPhase> Game::MainLoopPass() {
+  platform.PollEvents();
+  FlipPages();
+  // The health bar has clamped any overkill to 0 by now; <= keeps a player
+  // below 0 from living on should a hit ever land after the bar.
+  if (KnockCount == 0 && PlayerHp <= 0) return FloorPhase::Death;
+  DrawList.Count = 0;
+  if (FloorCleared == 1) return FloorPhase::Complete;
+  if (PaletteDirty == 1) {
+    RestorePalette();
+    PaletteDirty = 0;
+  }
+  UpdatePlayerShots();
+  UpdateEnemyShots();
+
+  std::string key = platform.system.ReadKey();
+  if (KeyMode == 0 && key.empty()) key = LastKey;  // one press keeps acting
+  LastKey = key;
+  if (key == "e" || key == "E") platform.system.RunProgram("VELDOPEN");
+  if (key == "p" || key == "P") Pause();
+  if (key == "s" || key == "S") SettingsDialog();
+  FrameStep();
+  return std::nullopt;
+}
+
+// Keys typed before the pause are not thrown away: one ends it at once.
+void Game::Pause() {
+  Screen& screen = platform.screen;
+  Bgm.Hold();
+  PaletteDirty = 1;
+  DimPalette();
+  PrintAt(screen, 12, 38, "PAUSE!", true);
+  WaitForKey();
+  Bgm.Resume();
+  PrintAt(screen, 12, 38, "      ", true);
+  LastKey.clear();
+}
+
+namespace {
+
+struct SettingsPage {
+  const char* title;
+  const char* first;
+  const char* second;
+};
+
+constexpr SettingsPage kWallPage = {"壁の描画方式(1～2)", "  1 : ﾜｲﾔｰﾌﾚｰﾑ    ",
+                                    "  2 : ペイント    "};
+constexpr SettingsPage kKeyPage = {"キー操作方法(1～2)", " 1 : 一度押し移動 ",
+                                   " 2 : 押し続け移動 "};
+constexpr SettingsPage kSpeedPage = {"動作速度選択(0～9)", "  (速)0･･･9(遅)   ",
+                                     " 現在の設定値 :   "};
+
+void ShowPage(Screen& screen, const SettingsPage& page) {
+  PrintAt(screen, 12, 32, Sjis(page.title), true);
+  PrintAt(screen, 13, 32, Sjis(page.first), true);
+  PrintAt(screen, 14, 32, Sjis(page.second), true);
+}
+
+}  // namespace
+
+// Three pages, each left only by an answer: wall style, key mode, speed.
+void Game::SettingsDialog() {
+  Screen& screen = platform.screen;
+  Bgm.Hold();
+  PaletteDirty = 1;
+  DimPalette();
+  PrintAt(screen, 10, 32, Sjis("<<<< 設定変更 >>>>"), true);
+
+  auto choose_one_or_two = [this]() {
+    DiscardKeys();
+    for (;;) {
+      const std::string key = WaitForKey();
+      if (key == "1" || key == "2") return key == "1";
+    }
+  };
+
+  ShowPage(screen, kWallPage);
+  PrintAt(screen, WallMode == 13 ? 13 : 14, 32, "*", false);
+  WallMode = choose_one_or_two() ? 13 : 1;
+
+  ShowPage(screen, kKeyPage);
+  PrintAt(screen, KeyMode == 0 ? 13 : 14, 32, "*", false);
+  KeyMode = choose_one_or_two() ? 0 : 1;
+
+  ShowPage(screen, kSpeedPage);
+  screen.LocateText(14, 47);
+  screen.PrintNumber(Speed / 2, false);
+  DiscardKeys();
+  const std::string key = WaitForKey();
+  // A digit is its value; any other key reads as the number 0.
+  Speed = static_cast<int16_t>(IsDigitKey(key) ? 2 * (key[0] - '0') : 0);
+
+  Bgm.Resume();
+  for (int row : {10, 12, 13, 14}) PrintAt(screen, row, 32, std::string(18, ' '), false);
+  LastKey.clear();
+  WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, 0});
+}
+
+}  // namespace veld

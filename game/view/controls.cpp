@@ -1,0 +1,106 @@
+// The player's turn of each frame: a knock-back push, or the current key
+// (turn, step, side-step, fire), and after every step the pick-up test.
+#include <cstdlib>
+
+#include "game/core/arith.h"
+#include "game/core/game.h"
+#include "platform/platform.h"
+
+namespace veld {
+namespace {
+
+constexpr int16_t kMargin = 20;  // the player keeps this far from walls
+
+// Moves the player length units along heading, stopped at the walls of the
+// cell the move starts in.
+void MovePlayer(Game& g, int heading, float length) {
+  const int16_t old_x = g.PlayerX;
+  const int16_t old_y = g.PlayerY;
+  g.PlayerX = Rounded(static_cast<float>(g.PlayerX) + g.SinTable[heading] * length);
+  g.PlayerY = Rounded(static_cast<float>(g.PlayerY) + g.CosTable[heading] * length);
+  g.MoveWithWalls(old_x, old_y, g.PlayerX, g.PlayerY, kMargin);
+}
+
+}  // namespace
+
+void Game::HandlePlayerKey() {
+  // Both counters come down first, so n knock frames give n - 1 pushes.
+  if (KnockCount > 0) --KnockCount;
+  if (FireCooldown > 0) --FireCooldown;
+  if (KnockCount > 0) {
+    PaletteDirty = 1;
+    FlashHit();
+    MovePlayer(*this, KnockDir, KnockStep);
+    DiscardKeys();
+    return;
+  }
+
+  if (LastKey == " ") {
+    LastKey.clear();  // a remembered space does not fire again by itself
+    FireWeapon();
+  } else if (LastKey == "6") {
+    PlayerHeading = WrapHeading(PlayerHeading + TurnStep);
+  } else if (LastKey == "4") {
+    PlayerHeading = WrapHeading(PlayerHeading - TurnStep);
+  } else if (LastKey == "8" || LastKey == "2" || LastKey == "3" || LastKey == "1") {
+    int heading = PlayerHeading;
+    if (LastKey == "3") heading = WrapHeading(heading + 90);
+    if (LastKey == "1") heading = WrapHeading(heading - 90);
+    MovePlayer(*this, heading, LastKey == "2" ? -MoveStep : MoveStep);
+    CheckPickups();
+  }
+  // The buffer never runs ahead of the frames.
+  DiscardKeys();
+}
+
+void Game::CheckPickups() {
+  ItemSlots& items = ItemTable;
+  for (int i = 1; i <= kItemSlots; ++i) {
+    if (items.State[i] != 1) continue;
+    if (std::abs(items.X[i] - PlayerX) / 16 != 0 || std::abs(items.Y[i] - PlayerY) / 16 != 0)
+      continue;
+    const int16_t code = items.Sprite[i];
+    if (code >= 85 && code <= 87) {
+      if (code - 84 == PlayerWeapon) continue;
+      items.Sprite[i] = static_cast<int16_t>(PlayerWeapon + 84);  // the held one is dropped
+      items.State[i] = 10;
+      PlayerWeapon = static_cast<int16_t>(code - 84);
+      PaletteDirty = 1;
+      FlashBright();
+      ItemPickupSound();
+      ShowWeaponName();
+    } else if (code == 88) {
+      if (HasMap != 0) continue;
+      HasMap = 1;
+      items.State[i] = 0;
+      PaletteDirty = 1;
+      FlashBright();
+      DrawFullMap();
+    } else if (code == 89) {
+      if (PlayerHp >= 100) continue;
+      PlayerHp = static_cast<int16_t>(PlayerHp + 50 > 100 ? 100 : PlayerHp + 50);
+      items.State[i] = 0;
+      PaletteDirty = 1;
+      FlashBright();
+      HealthPickupSound();
+      HealthBarRedraw = 2;
+    } else if (code == 135) {
+      if (HasRadar != 0) continue;
+      items.State[i] = 0;
+      PaletteDirty = 1;
+      FlashBright();
+      ItemPickupSound();
+      HasRadar = 1;
+      DrawRadarFrame();
+    } else if (code == 90) {
+      FloorCleared = 1;  // the goal stays where it is
+    }
+  }
+}
+
+void Game::DiscardKeys() {
+  while (!platform.system.ReadKey().empty()) {
+  }
+}
+
+}  // namespace veld

@@ -1,0 +1,121 @@
+// One frame of play: the player acts, the frame's objects are collected into
+// the draw list while the creatures move, the walls and colours of the floor
+// are updated, the music clock is waited for, and the view, the crosshair,
+// the health bar and the panels are drawn on the hidden page.
+#include "game/core/game.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+struct ShotLook {
+  int16_t lift, height, sprite;  // in flight
+  int16_t impact_height, impact_sprite, after_impact;
+};
+
+// By weapon 1..3. A rocket's impact hands the slot on to its blast.
+constexpr ShotLook kShotLooks[4] = {
+    {0, 0, 0, 0, 0, 0},
+    {5, 18, 97, 30, 98, 0},
+    {10, 14, 95, 22, 96, 0},
+    {4, 20, 93, 50, 99, 3},
+};
+
+void Append(DrawListTable& list, int16_t x, int16_t y, int16_t lift, int16_t height,
+            int16_t sprite, int16_t kind) {
+  const int e = list.Append();
+  list.X[e] = x;
+  list.Y[e] = y;
+  list.Lift[e] = lift;
+  list.Height[e] = height;
+  list.Sprite[e] = sprite;
+  list.Kind[e] = kind;
+}
+
+}  // namespace
+
+void Game::FrameStep() {
+  Screen& screen = platform.screen;
+  PrevPlayerX = PlayerX;
+  PrevPlayerY = PlayerY;
+  HandlePlayerKey();
+
+  ActiveShotCount = 0;
+  for (int i = 1; i <= kShotSlots; ++i) {
+    if (ShotTable.State[i] == 0) continue;
+    ++ActiveShotCount;
+    const ShotLook& look = kShotLooks[ShotTable.Weapon[i]];
+    const auto lift = static_cast<int16_t>(ShotTable.Lift[i] + look.lift);
+    if (ShotTable.State[i] == 1) {
+      Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.height, look.sprite, 1);
+    } else {
+      Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.impact_height,
+             look.impact_sprite, 1);
+      ShotTable.State[i] = look.after_impact;
+    }
+  }
+
+  for (int i = 1; i <= kItemSlots; ++i) {
+    if (ItemTable.State[i] == 0) continue;
+    if (ItemTable.State[i] > 1) --ItemTable.State[i];  // the pick-up delay after a swap
+    Append(DrawList, ItemTable.X[i], ItemTable.Y[i], ItemTable.Lift[i], ItemTable.Height[i],
+           ItemTable.Sprite[i], 4);
+  }
+
+  for (int i = 1; i <= kEnemySlots; ++i) {
+    if (EnemyTable.State[i] != 0) UpdateEnemy(i);
+  }
+  platform.PollEvents();
+
+  // A creature's shot is drawn with its owner's look; an impact only once.
+  EnemySlots& e = EnemyTable;
+  for (int i = 1; i <= kEnemySlots; ++i) {
+    if (e.ShotState[i] <= 0) continue;
+    if (e.ShotState[i] == 1) {
+      const bool mage = e.Type[i] == 5;
+      Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], mage ? 25 : 18,
+             static_cast<int16_t>((mage ? 133 : 91) + DrawPage), 2);
+    } else {
+      Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], 30, 94, 2);
+      e.ShotState[i] = 0;
+    }
+  }
+
+  RunFloorEffects();
+
+  // The music clock: the handler adds one per chunk it queues.
+  while (Bgm.MusicTicks < Speed) platform.WaitEvents();
+  static const std::string kSlowdown = Sjis("処理落ち:");
+  screen.LocateText(1, 1);
+  screen.PrintText(kSlowdown, false);
+  screen.PrintNumber((Bgm.MusicTicks - Speed) / 2, false);
+  Bgm.MusicTicks = 0;
+
+  DrawView();
+  screen.ResetViewport();
+  if (ActiveShotCount < kShotSlots && FireCooldown == 0)
+    screen.DrawBox(At(-10, -10), At(10, 10), 14);  // a shot could be fired now
+  if (HealthBarRedraw > 0) {
+    --HealthBarRedraw;
+    DrawHealthBar();
+  }
+  if (HasRadar == 1) DrawRadar();
+  if (HasMap == 1) DrawMapMarks();
+}
+
+// Flat walls on floors 1..4, rising walls on 5 and 6, swirling on 7; a
+// pulsing brightness on 2, 4 and 6, a cycling wall colour on 7.
+void Game::RunFloorEffects() {
+  if (Floor <= 4) {
+    UpdateViewVertices();
+  } else if (Floor <= 6) {
+    WaveVertices();
+  } else {
+    SwirlVertices();
+  }
+  if (Floor == 2 || Floor == 4 || Floor == 6) PulsePalette();
+  if (Floor == 7) CycleColour13();
+}
+
+}  // namespace veld
