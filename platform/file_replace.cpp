@@ -1,23 +1,48 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace veld {
 namespace {
 
-// A name no 8.3 file name can take, unique to this process and attempt.
+ReplaceFault& Fault() {
+  static ReplaceFault fault;
+  return fault;
+}
+
+// True when a test makes this step fail; errno then holds its error.
+bool Injected(ReplaceStep step) {
+  const ReplaceFault& fault = Fault();
+  int error = fault ? fault(step) : 0;
+  if (error != 0) errno = error;
+  return error != 0;
+}
+
+// "NAME.~" followed by the writer's process number: a name no 8.3 file name
+// can take, so the programs never read a temporary file.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return target.filename().string() + ".~";
+}
+
+// Unique to this process and attempt.
 std::filesystem::path TemporaryName(const std::filesystem::path& target, int attempt) {
   std::filesystem::path name = target;
-  name += ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+  name.replace_filename(TemporaryPrefix(target) + std::to_string(getpid()) + "-" +
+                        std::to_string(attempt));
   return name;
 }
 
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
+  if (Injected(ReplaceStep::Create)) return -1;
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = TemporaryName(target, attempt);
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -27,6 +52,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
 }
 
 bool WriteAll(int fd, std::string_view data) {
+  if (Injected(ReplaceStep::Write)) return false;
   while (!data.empty()) {
     ssize_t n = write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
@@ -34,6 +60,12 @@ bool WriteAll(int fd, std::string_view data) {
     data.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+bool Sync(int fd) { return !Injected(ReplaceStep::Sync) && fsync(fd) == 0; }
+
+bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return !Injected(ReplaceStep::Rename) && rename(from.c_str(), to.c_str()) == 0;
 }
 
 // The new file keeps the old one's permissions.
@@ -53,6 +85,27 @@ void SyncFolder(const std::filesystem::path& target) {
   close(fd);
 }
 
+// The process that wrote a temporary file with this name suffix, if it is gone.
+bool WriterIsGone(std::string_view suffix) {
+  int pid = 0;
+  auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
+  if (ec != std::errc() || end == suffix.data() || *end != '-' || pid <= 0) return false;
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// A process killed between writing and renaming leaves its temporary file.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::string prefix = TemporaryPrefix(target);
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with(prefix) && WriterIsGone(std::string_view(name).substr(prefix.size())))
+      std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents) {
@@ -60,14 +113,17 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view contents)
   int fd = CreateTemporary(target, temporary);
   if (fd < 0) return false;
   CopyMode(target, fd);
-  bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+  bool written = WriteAll(fd, contents) && Sync(fd);
   written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+  if (!written || !Rename(temporary, target)) {
     unlink(temporary.c_str());
     return false;
   }
   SyncFolder(target);
+  RemoveStaleTemporaries(target);
   return true;
 }
+
+void SetReplaceFault(ReplaceFault fault) { Fault() = std::move(fault); }
 
 }  // namespace veld
