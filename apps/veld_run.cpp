@@ -42,7 +42,7 @@ struct Timed {
 };
 
 struct Options {
-  fs::path dir;
+  fs::path dir;  // empty: the game directory of this executable
   int32_t clock_centis = 0;
   std::vector<Timed> keys;   // UTF-8
   std::vector<Timed> shots;  // file names
@@ -174,7 +174,7 @@ Options ParseArgs(int argc, char** argv) {
   } else if (o.program.empty()) {
     throw UsageError{"no program named"};
   }
-  o.dir = dir ? *dir : veld::ExecutableDirectory();
+  if (dir) o.dir = *dir;
   o.clock_centis = clock.value_or(0);
   return o;
 }
@@ -298,6 +298,15 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::fprintf(stderr, "veld-run: %s\n%s", e.reason.c_str(), kUsage);
     return 2;
+  }
+  std::string error;
+  if (!options.play && options.dir.empty()) {
+    std::optional<fs::path> game_dir = veld::FindGameDirectory(error);
+    if (!game_dir) {
+      Report(error);
+      return 1;
+    }
+    options.dir = *game_dir;
   }
   try {
     return options.play ? PlayText(options) : RunScript(options);

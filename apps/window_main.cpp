@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "apps/game_dir.h"
@@ -30,10 +32,10 @@ struct SoundStop {
   ~SoundStop() { host.StopSound(); }
 };
 
-int Run(veld::SdlHost& host) {
+int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
   veld::Platform platform(host);
   SoundStop sound_stop{host};
-  platform.system.SetDirectory(veld::ExecutableDirectory());
+  platform.system.SetDirectory(game_dir);
   veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM);
   host.StopSound();  // the run is over: silence
   switch (result.how) {
@@ -57,12 +59,17 @@ int Run(veld::SdlHost& host) {
 int main() {
   try {
     std::string error;
+    std::optional<std::filesystem::path> game_dir = veld::FindGameDirectory(error);
+    if (!game_dir) {
+      std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
+      return 1;
+    }
     std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(&error);
     if (!host) {
       std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
       return 1;
     }
-    return Run(*host);
+    return Run(*host, *game_dir);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, e.what());
     return 1;

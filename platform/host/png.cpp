@@ -11,23 +11,31 @@
 namespace veld {
 namespace {
 
-std::vector<uint8_t> ToRgb(const uint32_t* rgba) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(Screen::kPageSize) * 3);
-  for (size_t i = 0; i < static_cast<size_t>(Screen::kPageSize); ++i) {
-    rgb[i * 3 + 0] = static_cast<uint8_t>(rgba[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<uint8_t>(rgba[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<uint8_t>(rgba[i]);
+struct Rectangle {
+  int x, y, width, height;
+};
+
+std::vector<uint8_t> ToRgb(const uint32_t* rgba, Rectangle r) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 3);
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      uint32_t pixel = rgba[y * Screen::kWidth + x];
+      rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+      rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+      rgb.push_back(static_cast<uint8_t>(pixel));
+    }
   }
   return rgb;
 }
 
-bool WritePng(const std::vector<uint8_t>& rgb, const std::filesystem::path& path) {
+bool WritePng(const std::vector<uint8_t>& rgb, Rectangle r, const std::filesystem::path& path) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = Screen::kWidth;
-  image.height = Screen::kHeight;
+  image.width = static_cast<png_uint_32>(r.width);
+  image.height = static_cast<png_uint_32>(r.height);
   image.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), Screen::kWidth * 3,
+  bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), r.width * 3,
                                     nullptr) != 0;
   png_image_free(&image);
   return ok;
@@ -36,12 +44,18 @@ bool WritePng(const std::vector<uint8_t>& rgb, const std::filesystem::path& path
 }  // namespace
 
 bool SaveRgbaPng(const uint32_t* rgba, const std::filesystem::path& path) {
+  return SaveRgbaPng(rgba, 0, 0, Screen::kWidth, Screen::kHeight, path);
+}
+
+bool SaveRgbaPng(const uint32_t* rgba, int x, int y, int width, int height,
+                 const std::filesystem::path& path) {
+  const Rectangle r{x, y, width, height};
   // Written beside the target and renamed over it, so a failure part way
   // never leaves half a picture under the real name.
   std::filesystem::path part = path;
   part += ".part";
   std::error_code ec;
-  if (WritePng(ToRgb(rgba), part)) {
+  if (WritePng(ToRgb(rgba, r), r, part)) {
     std::filesystem::rename(part, path, ec);
     if (!ec) return true;
   }

@@ -12,6 +12,11 @@ class Screen;
 // False on failure, and then no file is left at path.
 bool SaveRgbaPng(const uint32_t* rgba, const std::filesystem::path& path);
 
+// The same for the rectangle of `width` x `height` pixels at (x, y) of such a
+// picture, which must lie inside it.
+bool SaveRgbaPng(const uint32_t* rgba, int x, int y, int width, int height,
+                 const std::filesystem::path& path);
+
 // Composes the screen (visible page, palette, text layer) and saves it so.
 bool SaveScreenPng(const Screen& screen, const std::filesystem::path& path);
 

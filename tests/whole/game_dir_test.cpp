@@ -1,0 +1,104 @@
+// The per-user game directory of an installed copy: where it is, and how it
+// is filled from the shipped files.
+#include "apps/game_dir.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace veld {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets an environment variable (or unsets it, for nullptr) for one test.
+class EnvSetting {
+ public:
+  EnvSetting(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvSetting() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+struct Place {
+  const char* xdg;
+  const char* home;
+  std::optional<fs::path> want;
+};
+
+TEST(UserGameDirectory, XdgDataHomeThenHomeAndNeverARelativePath) {
+  const Place places[] = {
+      {"/data", "/home/u", fs::path("/data/veldrake")},
+      {nullptr, "/home/u", fs::path("/home/u/.local/share/veldrake")},
+      {"data", "/home/u", fs::path("/home/u/.local/share/veldrake")},
+      {"", "/home/u/", fs::path("/home/u/.local/share/veldrake")},
+      {nullptr, nullptr, std::nullopt},
+      {"rel", "rel", std::nullopt},
+  };
+  for (const Place& p : places) {
+    EnvSetting xdg("XDG_DATA_HOME", p.xdg);
+    EnvSetting home("HOME", p.home);
+    EXPECT_EQ(UserGameDirectory(), p.want) << (p.xdg ? p.xdg : "-") << " " << (p.home ? p.home : "-");
+  }
+}
+
+class SeedTest : public ::testing::Test {
+ protected:
+  SeedTest() {
+    shipped_.Put("VELDRAKE.DAT", "sprites v2");
+    shipped_.Put("VELDRAKE.BGM", "tunes");
+    shipped_.Put("VELDRAKE.CFG", "13\r\n0\r\n4\r\n0\r\n");
+  }
+  bool Seed() { return SeedGameDirectory(shipped_.Path(), user_ / "veldrake", error_); }
+  std::string User(const char* name) { return user_.Get(fs::path("veldrake") / name); }
+
+  test::TempDir shipped_{"shipped"};
+  test::TempDir user_{"user"};
+  std::string error_;
+};
+
+TEST_F(SeedTest, FirstRunCopiesEveryShippedFile) {
+  ASSERT_TRUE(Seed()) << error_;
+  EXPECT_EQ(User("VELDRAKE.DAT"), "sprites v2");
+  EXPECT_EQ(User("VELDRAKE.BGM"), "tunes");
+  EXPECT_EQ(User("VELDRAKE.CFG"), "13\r\n0\r\n4\r\n0\r\n");
+}
+
+// The settings are the user's; the files the programs only read follow the
+// shipped ones; a missing file comes back; the user's own files stay.
+TEST_F(SeedTest, LaterRunsKeepTheSettingsAndRefreshTheRest) {
+  ASSERT_TRUE(Seed()) << error_;
+  user_.Put("veldrake/VELDRAKE.CFG", "1\r\n1\r\n6\r\n0\r\n");
+  user_.Put("veldrake/VELDRAKE.DAT", "sprites v1");
+  fs::remove(user_ / "veldrake/VELDRAKE.BGM");
+  user_.Put("veldrake/VELD0001.png", "a screenshot");
+  ASSERT_TRUE(Seed()) << error_;
+  EXPECT_EQ(User("VELDRAKE.CFG"), "1\r\n1\r\n6\r\n0\r\n");
+  EXPECT_EQ(User("VELDRAKE.DAT"), "sprites v2");
+  EXPECT_EQ(User("VELDRAKE.BGM"), "tunes");
+  EXPECT_EQ(User("VELD0001.png"), "a screenshot");
+  EXPECT_EQ(shipped_.Get("VELDRAKE.CFG"), "13\r\n0\r\n4\r\n0\r\n");
+}
+
+TEST_F(SeedTest, AFolderThatCannotBeMadeIsReported) {
+  user_.Put("veldrake", "a file where the folder should be");
+  EXPECT_FALSE(Seed());
+  EXPECT_NE(error_.find("cannot make the game directory"), std::string::npos) << error_;
+}
+
+}  // namespace
+}  // namespace veld
