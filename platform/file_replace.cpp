@@ -88,8 +88,9 @@ void SyncFolder(const std::filesystem::path& target) {
 // The process that wrote a temporary file with this name suffix, if it is gone.
 bool WriterIsGone(std::string_view suffix) {
   int pid = 0;
-  auto [end, ec] = std::from_chars(suffix.data(), suffix.data() + suffix.size(), pid);
-  if (ec != std::errc() || end == suffix.data() || *end != '-' || pid <= 0) return false;
+  const char* last = suffix.data() + suffix.size();
+  auto [end, ec] = std::from_chars(suffix.data(), last, pid);
+  if (ec != std::errc() || end == last || *end != '-' || pid <= 0) return false;
   return kill(pid, 0) != 0 && errno == ESRCH;
 }
 

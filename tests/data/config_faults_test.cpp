@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,12 @@ std::string InChild(const std::function<std::string()>& check) {
   pid_t pid = fork();
   if (pid == 0) {
     close(pipe_fds[0]);
-    std::string found = check();
+    std::string found;
+    try {
+      found = check();
+    } catch (const std::exception& e) {
+      found = std::string("the check threw: ") + e.what();
+    }
     ssize_t ignored = write(pipe_fds[1], found.data(), found.size());
     (void)ignored;
     _exit(0);
@@ -123,6 +130,8 @@ struct StepFault {
   int error;
   const char* what;
 };
+
+void PrintTo(const StepFault& fault, std::ostream* os) { *os << fault.what; }
 
 class ConfigStepFaults : public ConfigFaults, public ::testing::WithParamInterface<StepFault> {};
 
@@ -220,9 +229,12 @@ TEST_P(ConfigCrash, LeavesTheOldFileForTheNextStart) {
       if (step == crash) raise(SIGKILL);
       return 0;
     });
-    Machine machine(dir_.Path());
-    machine.WriteError(kNew);
-    _exit(0);
+    try {
+      Machine machine(dir_.Path());
+      machine.WriteError(kNew);
+    } catch (...) {
+    }
+    _exit(0);  // never back into the test runner
   }
   int status = 0;
   waitpid(pid, &status, 0);
