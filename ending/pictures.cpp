@@ -56,15 +56,35 @@ bool FitsInPlane(const PlaneHeader& header) {
   return int{header.offset} + int{header.length} <= Screen::kPlaneBytes;
 }
 
+namespace {
+
+// The header, checked, then exactly the data it announces.
+std::string ReadPlaneData(System& system, int& plane, uint16_t& offset) {
+  const PlaneHeader header = ParsePlaneHeader(system.ReadBytes(kPlaneFileChannel, kPlaneHeaderSize));
+  const std::optional<int> p = PlaneOfSegment(header.segment);
+  if (!p || !FitsInPlane(header)) ThrowArgumentError();
+  plane = *p;
+  offset = header.offset;
+  return system.ReadBytes(kPlaneFileChannel, header.length);
+}
+
+}  // namespace
+
 void LoadPlaneFile(Platform& platform, std::string_view name) {
   System& system = platform.system;
   system.OpenSequentialFile(name, kPlaneFileChannel, FileMode::Read);
-  const PlaneHeader header = ParsePlaneHeader(system.ReadBytes(kPlaneFileChannel, kPlaneHeaderSize));
-  const std::optional<int> plane = PlaneOfSegment(header.segment);
-  if (!plane || !FitsInPlane(header)) ThrowArgumentError();
-  const std::string data = system.ReadBytes(kPlaneFileChannel, header.length);
+  int plane = 0;
+  uint16_t offset = 0;
+  std::string data;
+  try {
+    data = ReadPlaneData(system, plane, offset);
+  } catch (...) {
+    // A bad file still leaves the channel closed behind the error.
+    system.CloseFile(kPlaneFileChannel);
+    throw;
+  }
   system.CloseFile(kPlaneFileChannel);
-  platform.screen.WritePlaneBytes(*plane, header.offset, data);
+  platform.screen.WritePlaneBytes(plane, offset, data);
 }
 
 std::string PlaneFileBytes(uint16_t segment, uint16_t offset, std::string_view data) {

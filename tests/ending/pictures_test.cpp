@@ -86,9 +86,8 @@ TEST_F(PlaneFileTest, MalformedHeadersStopWithAnErrorAndWriteNothing) {
   };
   const std::vector<uint8_t> before = PageCopy(rig.platform.screen, 0);
   for (const Case& c : cases) {
-    rig.platform.system.Reset();  // the failed read leaves its channel open
     Put(c.bytes);
-    EXPECT_EQ(Load(), c.error) << c.what;
+    EXPECT_EQ(Load(), c.error) << c.what;  // and the channel is closed again
     EXPECT_EQ(PageCopy(rig.platform.screen, 0), before) << c.what;
   }
 }
