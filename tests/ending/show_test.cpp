@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ending/captions.h"
 #include "ending/ending_program.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
 #include "tests/ending/ending_rig.h"
+#include "tests/ending/what_is_shown.h"
 #include "tests/support/text_rows.h"
 
 namespace veld {
@@ -23,34 +23,6 @@ struct Sight {
   uint64_t tick;   // play tick when first seen
 };
 
-std::string Trimmed(const std::string& s) {
-  const size_t from = s.find_first_not_of(' ');
-  return from == std::string::npos ? "" : s.substr(from);
-}
-
-bool PageBlank(const Screen& screen) {
-  const uint8_t* page = screen.PageData(screen.VisiblePage());
-  for (int i = 0; i < Screen::kPageSize; i += 61)
-    if (page[i] != 0) return false;
-  return true;
-}
-
-// What a player sees at a display refresh.
-std::string Seen(const EndingProgram& ending, const Screen& screen) {
-  const std::string row10 = Trimmed(RowText(screen, 10));
-  if (RowText(screen, 1) == Sjis("おつかれさまでした...。")) return "farewell";
-  if (Trimmed(RowText(screen, 12)) == Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！")) return "congratulation";
-  if (screen.VisiblePage() == 1) {
-    for (int b = 1; b <= kCaptionBlocks; ++b)
-      if (row10 == Trimmed(Sjis(kCaptionBlockTexts[b].line_a))) return "block " + std::to_string(b);
-    return "blank";
-  }
-  if (ending.PictureColours == PictureColourTable{} || PageBlank(screen)) return "blank";
-  for (int n = 1; n <= kPictures; ++n)
-    if (ending.PictureColours == kPicturePalettes[n]) return "picture " + std::to_string(n);
-  return "other";
-}
-
 struct ShowRun {
   std::vector<Sight> sights;
   bool ended = false;
@@ -62,7 +34,7 @@ struct ShowRun {
 ShowRun RunShow(test::EndingRig& rig) {
   ShowRun run;
   rig.host.SetRefreshHook([&](Platform& p) {
-    const std::string what = Seen(*rig.ending, p.screen);
+    const std::string what = test::WhatIsShown(*rig.ending, p.screen);
     if (rig.ending->MusicDone == 1 && p.screen.PaletteValue(0) == 0 && run.black_tick == 0)
       run.black_tick = rig.host.PlayTicks();
     if (run.sights.empty() || run.sights.back().what != what)
