@@ -131,11 +131,17 @@ TEST_F(ShowPictureTest, SetsThePaletteFromItsTableAndLoadsAllFourPlanes) {
       EXPECT_EQ(rig.ending->PictureColours[i], c);
     }
     // Each pixel's four bits come from the four files.
+    // Every file covers its whole plane, so nothing of an earlier picture shows.
     std::vector<std::string> planes;
     for (int p : {0, 1, 2, 3}) {
-      std::string name = PlaneFileName(n, "BGRH"[p]);
-      planes.push_back(rig.dir.Get(name).substr(kPlaneHeaderSize));
-      ASSERT_EQ(planes.back().size(), 32000u) << name;
+      const std::string name = PlaneFileName(n, "BGRH"[p]);
+      const std::string file = rig.dir.Get(name);
+      ASSERT_EQ(file.size(), kPlaneHeaderSize + 32000u) << name;
+      const PlaneHeader h = ParsePlaneHeader(file);
+      EXPECT_EQ(PlaneOfSegment(h.segment), p) << name;
+      EXPECT_EQ(h.offset, 0) << name;
+      EXPECT_EQ(h.length, 32000) << name;
+      planes.push_back(file.substr(kPlaneHeaderSize));
     }
     for (int k = 0; k < Screen::kPlaneBytes; k += 997) {
       for (int i = 0; i < 8; ++i) {

@@ -38,6 +38,7 @@ struct Corridor {
 struct Look {
   std::string wall_left, wall_right, floor, far_wall, side_face;
   int edge, seam;
+  int ground;  // laid solid under the floor; never the edge colour
 };
 
 void Wall(Canvas& c, const Corridor& k, float side, float z1, float z2, const Look& look) {
@@ -79,6 +80,8 @@ void Floor(Canvas& c, const Corridor& k, float z1, float z2, const Look& look) {
 // A maze corridor with a passage on the left and one on the right.
 void Maze(Canvas& c, const Corridor& k, const Look& look, float far) {
   const float z_near = 0.25f;
+  // Floor beneath everything, so no gap between the polygons stays black.
+  c.Box(0, static_cast<int>(k.vy), Screen::kWidth - 1, Screen::kHeight - 1, look.ground);
   c.Polygon({{k.X(-k.w, far), k.Y(-k.top, far)}, {k.X(k.w, far), k.Y(-k.top, far)},
              {k.X(k.w, far), k.Y(k.h, far)}, {k.X(-k.w, far), k.Y(k.h, far)}},
             look.edge, look.far_wall, {k.vx, k.vy});
@@ -119,7 +122,7 @@ void NightMaze(Canvas& c, const SpriteSource& s) {
   c.Disc(500, 70, 34, 15);
   c.Disc(512, 62, 30, 3);  // the dark of the crescent
   const Corridor k{300, 205, 130, 60, 40};
-  Look look{Mix(12, 13, 2), Mix(13, 14, 1), Mix(8, 9, 2), Mix(12, 8, 2), Mix(12, 13, 1), 8, 12};
+  Look look{Mix(12, 13, 2), Mix(13, 14, 1), Mix(8, 9, 2), Mix(12, 8, 2), Mix(12, 13, 1), 8, 12, 9};
   Maze(c, k, look, 9);
   const std::array<int, 16> green = ColoursFor(3, s, {8, 9, 10, 11, 12, 13, 14, 15, 1});
   Creature(c, k, s, 31, 40, 4.0f, 9, green);
@@ -130,7 +133,7 @@ void NightMaze(Canvas& c, const SpriteSource& s) {
 void WayOut(Canvas& c, const SpriteSource& s) {
   c.Gradient(0, 399, {0, 7, 8});
   const Corridor k{320, 190, 150, 80, 120};
-  Look look{Mix(8, 7, 1), Mix(8, 7, 2), Mix(9, 10, 1), Mix(6, 5, 1), Mix(7, 0, 2), 0, 7};
+  Look look{Mix(8, 7, 1), Mix(8, 7, 2), Mix(9, 10, 1), Mix(6, 5, 1), Mix(7, 0, 2), 14, 0, 9};
   Maze(c, k, look, 3.4f);
   // The light beyond the gate, with rays spreading over the floor.
   const float fx = 150 / 3.4f, fy = 80 / 3.4f, ft = 120 / 3.4f;
@@ -145,12 +148,26 @@ void WayOut(Canvas& c, const SpriteSource& s) {
   Creature(c, k, s, 109, 10, 2.6f, 9, dark);
 }
 
+// Tufts of moss along the foot of the near walls.
+void Moss(Canvas& c, unsigned seed) {
+  for (int i = 0; i < 160; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = static_cast<int>(seed >> 8) % Screen::kWidth;
+    if (x > 200 && x < 440) continue;
+    seed = seed * 1103515245u + 12345u;
+    const int y = 250 + static_cast<int>(seed >> 8) % 150 - std::abs(x - 320) / 4;
+    const int size = 2 + static_cast<int>(seed >> 20) % 5;
+    c.Box(x, y, x + size, y + size / 2, i % 3 == 0 ? 12 : (i % 3 == 1 ? 5 : 4));
+  }
+}
+
 // Picture 4: the mossy hall where the creatures gather, shots in the air.
 void CreatureHall(Canvas& c, const SpriteSource& s) {
   c.Gradient(0, 200, {13, 14, 15});
   const Corridor k{320, 200, 200, 70, 200};
-  Look look{Mix(8, 1, 1), Mix(9, 2, 1), Mix(1, 6, 2), Mix(14, 13, 2), Mix(8, 9, 2), 6, 8};
+  Look look{Mix(9, 10, 1), Mix(10, 9, 1), Mix(1, 6, 2), Mix(14, 13, 2), Mix(8, 9, 2), 6, 8, 1};
   Maze(c, k, look, 6);
+  Moss(c, 11);
   const std::array<int, 16> green = ColoursFor(4, s, {2, 3, 4, 5, 7, 9, 10, 11, 12, 13});
   Creature(c, k, s, 101, -40, 3.5f, 9, green);
   Creature(c, k, s, 33, 110, 2.2f, 9, green, true);
