@@ -61,6 +61,7 @@ class EndingProgram : public Program {
   int MusicDone = 0;
   int SceneState = 0;
   PictureColourTable PictureColours{};
+  std::array<std::string, 2> CaptionTexts;  // the block shown last, Shift-JIS
 
  private:
   void CheckLaunchFlag();

@@ -91,9 +91,10 @@ void EndingProgram::FadeIn(int from, int until) {
 }
 
 void EndingProgram::ShowBlock(int block) {
+  CaptionTexts = {CaptionLine(block, false), CaptionLine(block, true)};
   platform_.screen.ClearScreen(ClearKind::Text);
-  PrintCentred(kCaptionRowA, CaptionLine(block, false));
-  PrintCentred(kCaptionRowB, CaptionLine(block, true));
+  PrintCentred(kCaptionRowA, CaptionTexts[0]);
+  PrintCentred(kCaptionRowB, CaptionTexts[1]);
 }
 
 // Centred by bytes: a full-width character counts two.

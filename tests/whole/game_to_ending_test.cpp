@@ -67,7 +67,16 @@ TEST(GameToEnding, AfterTheSeventhFloorTheEndingPlaysToTheFarewell) {
   test::ScriptedPlayer player;
   g_player = &player;
   g_ending = nullptr;
-  host.SetRefreshHook([&](Platform& p) { player.Act(p); });
+  // The shell frees each program when it ends, so its state is read while it runs.
+  float last_step = -1;
+  int last_state = -1;
+  host.SetRefreshHook([&](Platform& p) {
+    player.Act(p);
+    if (g_ending) {
+      last_step = g_ending->EndingStep;
+      last_state = g_ending->SceneState;
+    }
+  });
   host.AddKeys(1.0, " ");
   host.SetTimeLimit(3600);
   Started started;
@@ -76,9 +85,8 @@ TEST(GameToEnding, AfterTheSeventhFloorTheEndingPlaysToTheFarewell) {
 
   EXPECT_EQ(result.how, ShellResult::How::Ended);
   EXPECT_EQ(started.names, (std::vector<std::string>{"VELDOPEN", "VELDRAKE", "VELDFINI"}));
-  ASSERT_NE(g_ending, nullptr);
-  EXPECT_EQ(g_ending->EndingStep, 255);
-  EXPECT_EQ(g_ending->SceneState, 10);
+  EXPECT_EQ(last_step, 255);
+  EXPECT_EQ(last_state, 10);
   EXPECT_EQ(test::RowText(platform.screen, 1), Sjis("おつかれさまでした...。"));
   EXPECT_EQ(dir.Get("VELDRAKE.CFG"), "1\r\n1\r\n0\r\n0\r\n");
   g_player = nullptr;
