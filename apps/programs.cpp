@@ -1,5 +1,6 @@
 #include "apps/programs.h"
 
+#include "ending/ending.h"
 #include "game/core/game.h"
 #include "title/title.h"
 
@@ -9,6 +10,7 @@ ProgramTable AllPrograms() {
   static const ProgramEntry kPrograms[] = {
       {"VELDOPEN", &MakeTitleProgram},
       {"VELDRAKE", &MakeGameProgram},
+      {"VELDFINI", &MakeEndingProgram},
   };
   return kPrograms;
 }

@@ -11,10 +11,8 @@
 #include "game/core/game.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
-#include "platform/shell.h"
-#include "tests/support/scripted_player.h"
 #include "tests/support/temp_dir.h"
-#include "title/title.h"
+#include "tests/support/whole_game.h"
 
 namespace veld {
 namespace {
@@ -59,33 +57,6 @@ void BM_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
-test::ScriptedPlayer* g_player = nullptr;
-
-std::unique_ptr<Program> MakeWatchedGame(Platform& platform) {
-  auto game = std::make_unique<Game>(platform);
-  g_player->Watch(game.get());
-  return game;
-}
-
-class EndingReached : public Program {
- public:
-  explicit EndingReached(Platform& p) : platform_(p) {}
-  void Run() override { platform_.system.EndProgram(); }
-
- private:
-  Platform& platform_;
-};
-
-std::unique_ptr<Program> MakeEndingReached(Platform& p) {
-  return std::make_unique<EndingReached>(p);
-}
-
-constexpr ProgramEntry kPrograms[] = {
-    {"VELDOPEN", &MakeTitleProgram},
-    {"VELDRAKE", &MakeWatchedGame},
-    {"VELDFINI", &MakeEndingReached},
-};
-
 void BM_WholeGame(benchmark::State& state) {
   test::TempDir dir("bench");
   for (const char* name : {"VELDRAKE.DAT", "VELDRAKE.BGM"})
@@ -93,19 +64,9 @@ void BM_WholeGame(benchmark::State& state) {
   double refreshes = 0, seconds = 0;
   for (auto _ : state) {
     dir.Put("VELDRAKE.CFG", "1\r\n1\r\n0\r\n0\r\n");
-    HeadlessHost host;
-    Platform platform(host);
-    platform.system.SetDirectory(dir.Path());
-    test::ScriptedPlayer player;
-    g_player = &player;
-    host.SetRefreshHook([&](Platform& p) {
-      player.Act(p);
-      refreshes += 1;  // at speed 0 a frame of play waits for one
-    });
-    host.AddKeys(1.0, " ");
-    host.SetTimeLimit(3600);
-    RunShell(platform, kPrograms, "VELDOPEN");
-    seconds += static_cast<double>(host.PlayTicks()) / HeadlessHost::kTicksPerSecond;
+    const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), 0);
+    refreshes += static_cast<double>(run.refreshes);  // at speed 0, one a frame of play
+    seconds += run.virtual_seconds;
   }
   state.counters["refreshes"] = benchmark::Counter(refreshes, benchmark::Counter::kAvgIterations);
   state.counters["virtual_s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);

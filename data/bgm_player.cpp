@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "data/music_chunk.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -30,24 +31,9 @@ void BgmPlayer::Hold() { platform_.music.MusicEventHold(); }
 void BgmPlayer::Resume() { platform_.music.MusicEventOn(); }
 
 void BgmPlayer::PlayNextChunk() {
-  const std::string& chunk = chunks_[tune_][MusicStep / kStepsPerChunk + 1];
-  platform_.music.PlayMusic(chunk);
-  // The next event comes only from a note queued now; a chunk without one
-  // is played as a rest of the default length so music and frames go on.
-  if (!HoldsNoteOrRest(chunk)) platform_.music.PlayMusic("n0");
+  PlayMusicChunk(platform_.music, chunks_[tune_][MusicStep / kStepsPerChunk + 1], probe_);
   if (MusicTicks < std::numeric_limits<int16_t>::max()) ++MusicTicks;
   if (++MusicStep >= kStepsPerTune) MusicStep = 0;
-}
-
-bool BgmPlayer::HoldsNoteOrRest(const std::string& chunk) {
-  // Whether an entry is counted does not depend on the music state, so a
-  // scratch state will do.
-  MusicState scratch;
-  ParseMusicText(chunk, scratch, probe_);
-  for (const QueueEntry& e : probe_) {
-    if (e.counted) return true;
-  }
-  return false;
 }
 
 }  // namespace veld

@@ -33,8 +33,6 @@ class BgmPlayer {
   int16_t MusicTicks = 0;  // stays at its maximum rather than wrapping
 
  private:
-  bool HoldsNoteOrRest(const std::string& chunk);
-
   Platform& platform_;
   const MusicChunkTable& chunks_;
   int tune_ = 1;

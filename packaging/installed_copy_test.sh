@@ -20,6 +20,10 @@ for f in bin/VELDOPEN bin/VELDRAKE bin/VELDFINI bin/veld-run share/veldrake/VELD
     share/icons/hicolor/48x48/apps/veldrake.png share/icons/hicolor/128x128/apps/veldrake.png; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
+for f in "$build"/game/VELD*.*; do  # every data file of the build's game directory
+  name=$(basename "$f")
+  [ "$name" = VELDRAKE.CFG ] || cmp -s "$f" "$shipped/$name" || fail "$name not shipped"
+done
 grep -qx 'Exec=VELDOPEN' "$prefix/share/applications/veldrake.desktop" || fail "the desktop entry does not start VELDOPEN"
 crlf=$(printf '\r')
 [ "$(cat "$shipped/VELDRAKE.CFG")" = "$(printf '13%s\n0%s\n4%s\n0%s' "$crlf" "$crlf" "$crlf" "$crlf")" ] ||

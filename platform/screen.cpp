@@ -386,6 +386,22 @@ void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
       .Run(s.x, s.y);
 }
 
+// --- Plane bytes -------------------------------------------------------
+
+void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
+  if (plane < 0 || plane > 3 || offset < 0 || offset > kPlaneBytes ||
+      bytes.size() > static_cast<size_t>(kPlaneBytes - offset)) {
+    ThrowArgumentError();
+  }
+  const uint8_t bit = static_cast<uint8_t>(1 << plane);
+  uint8_t* pixel = pages_[active_].data() + static_cast<size_t>(offset) * 8;
+  for (char c : bytes) {
+    const uint8_t d = static_cast<uint8_t>(c);
+    for (int i = 0; i < 8; ++i, ++pixel)
+      *pixel = static_cast<uint8_t>(d & (0x80 >> i) ? *pixel | bit : *pixel & ~bit);
+  }
+}
+
 // --- Clearing ----------------------------------------------------------
 
 void Screen::ClearGraphics() { FillRect(vx1_, vy1_, vx2_, vy2_, 0, Viewport()); }

@@ -60,6 +60,12 @@ class Screen {
   void FillBox(Point p1, Point p2, int colour);
   void PaintArea(Point seed, std::string_view tile_pattern, int border);
   void ClearScreen(ClearKind kind);
+  // Replaces bit `plane` (0..3) of the pixels that plane bytes offset ...
+  // offset + size - 1 of the active page cover: 80 bytes a row, the top bit
+  // the leftmost pixel. No window or viewport applies. A plane outside 0..3 or
+  // bytes past the plane's end is the argument error, with nothing written.
+  static constexpr int kPlaneBytes = kPageSize / 8;
+  void WritePlaneBytes(int plane, int offset, std::string_view bytes);
 
   void LocateText(std::optional<int> row, std::optional<int> column);
   void PrintText(std::string_view sjis, bool line_end);

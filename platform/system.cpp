@@ -158,6 +158,14 @@ std::string System::ReadTextField(int channel) {
   return std::move(*text);
 }
 
+std::string System::ReadBytes(int channel, size_t count) {
+  Channel& ch = OpenChannel(channel, FileMode::Read);
+  if (count > ch.data.size() - ch.pos) ThrowEndOfFile();
+  std::string bytes = ch.data.substr(ch.pos, count);
+  ch.pos += count;
+  return bytes;
+}
+
 void System::WriteNumberLine(int channel, long value) {
   Channel& ch = OpenChannel(channel, FileMode::Write);
   char digits[24];

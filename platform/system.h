@@ -47,6 +47,10 @@ class System {
   void OpenSequentialFile(std::string_view name, int channel, FileMode mode);
   double ReadNumberField(int channel);
   std::string ReadTextField(int channel);
+  // The next `count` bytes of a read channel, unchanged (the channel holds the
+  // file's bytes as they are, so binary files read through it too). Fewer
+  // left is the end-of-file error, with nothing consumed.
+  std::string ReadBytes(int channel, size_t count);
   void WriteNumberLine(int channel, long value);
   // Closing a write channel replaces the file atomically with what was written.
   void CloseFile(int channel);

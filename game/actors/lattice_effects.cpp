@@ -7,24 +7,6 @@
 #include "game/core/game.h"
 
 namespace veld {
-namespace {
-
-// The viewer's offset inside the cell, turned into the viewer's frame with
-// the exact heading, and the lattice heading it is subtracted from.
-struct InCellOffset {
-  int16_t ox, oy;
-  int k;
-};
-
-InCellOffset OffsetOf(const Game& g) {
-  const float s = g.SinTable[g.PlayerHeading];
-  const float c = g.CosTable[g.PlayerHeading];
-  const auto fx = static_cast<float>(g.PlayerX % 100);
-  const auto fy = static_cast<float>(g.PlayerY % 100);
-  return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), g.PlayerHeading / 15};
-}
-
-}  // namespace
 
 void Game::WaveVertices() {
   EffectState& s = Effects;
@@ -32,7 +14,7 @@ void Game::WaveVertices() {
     s.WaveStarted = true;
     s.WavePhase = 0;
   }
-  const InCellOffset o = OffsetOf(*this);
+  const CellOffset o = ViewerOffset();
   const int16_t top = Rounded(60.0f + 10.0f * SinTable[Rounded(s.WavePhase)]);
   const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
@@ -51,7 +33,7 @@ void Game::SwirlVertices() {
     s.WavePhase = 0;
     s.SwirlPhase = 45;
   }
-  const InCellOffset o = OffsetOf(*this);
+  const CellOffset o = ViewerOffset();
   const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
     const float sw = SinTable[Rounded(s.WavePhase)];

@@ -157,6 +157,13 @@ class Game : public Program {
 
   // --- The first-person view (game/view/view.cpp) --------------------------
   void UpdateViewVertices();  // flat walls, from PlayerX, PlayerY, PlayerHeading
+  // The viewer's offset inside its cell turned by the exact heading, and the
+  // lattice heading k it is subtracted from (every lattice routine uses both).
+  struct CellOffset {
+    int16_t ox, oy;
+    int k;
+  };
+  CellOffset ViewerOffset() const;
   void DrawView();            // on the active page
   // Clips a wall given in the viewer's frame to the field of view; false when
   // nothing of it is visible.

@@ -86,17 +86,20 @@ void DrawWallRings(Game& g) {
 
 // The lattice turns only in steps of 15 degrees; the offset inside the cell
 // uses the exact heading.
-void Game::UpdateViewVertices() {
+Game::CellOffset Game::ViewerOffset() const {
   const float s = SinTable[PlayerHeading];
   const float c = CosTable[PlayerHeading];
-  const float fx = static_cast<float>(PlayerX % 100);
-  const float fy = static_cast<float>(PlayerY % 100);
-  const int ox = Rounded(fx * c - fy * s);
-  const int oy = Rounded(fx * s + fy * c);
-  const auto& lattice = RotatedLattice[PlayerHeading / 15];
+  const auto fx = static_cast<float>(PlayerX % 100);
+  const auto fy = static_cast<float>(PlayerY % 100);
+  return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / 15};
+}
+
+void Game::UpdateViewVertices() {
+  const CellOffset o = ViewerOffset();
+  const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
-    ViewVertices.X[n] = static_cast<int16_t>(lattice[n].rx - ox);
-    ViewVertices.Y[n] = static_cast<int16_t>(lattice[n].ry - oy);
+    ViewVertices.X[n] = static_cast<int16_t>(lattice[n].rx - o.ox);
+    ViewVertices.Y[n] = static_cast<int16_t>(lattice[n].ry - o.oy);
     ViewVertices.Top[n] = kWallTop;
     ViewVertices.Bottom[n] = 0;
   }

@@ -23,7 +23,7 @@ constexpr const char* kUsage =
     "usage: veld-view --out FILE.png [--seed N [--start C,R] | --grid FILE] [--at X,Y]\n"
     "                 [--heading H] [--eye E] [--floor F] [--wall-mode 1|13]\n"
     "                 [--wall-colour GRB] [--sprite X,Y,LIFT,HEIGHT,SPRITE,KIND]...\n"
-    "                 [--dir DIR] [--print-grid] [--zoom FILE.png]\n"
+    "                 [--frames N] [--dir DIR] [--print-grid] [--zoom FILE.png]\n"
     "--seed carves a maze from start cell C,R (default 0,0) with the random sequence of\n"
     "seed N; --grid reads 15 lines of 15 characters, the first line grid row 14 (+y,\n"
     "north), '#' a wall and anything else open (tools/view/grids has two). --at defaults\n"
@@ -31,7 +31,10 @@ constexpr const char* kUsage =
     "--wall-mode to 1 (paint; 13 is wireframe). --wall-colour is palette entry 13 as\n"
     "three hexadecimal digits G, R, B (default 073 for paint on floors 1 and 2, 0FF\n"
     "otherwise). Sprites come from VELDRAKE.DAT in DIR (default: the build's game\n"
-    "directory). --zoom also writes the view's 201 x 200 pixels at twice the size.\n";
+    "directory). --zoom also writes the view's 201 x 200 pixels at twice the size.\n"
+    "--frames runs the floor's wall and colour effects that many frames (default 1)\n"
+    "before drawing: the rising walls of floors 5 and 6, the swirl and colour cycle of\n"
+    "floor 7, the pulse of floors 2, 4 and 6.\n";
 
 struct Options {
   fs::path out;
@@ -39,7 +42,7 @@ struct Options {
   int start_c = 0, start_r = 0;
   std::optional<fs::path> grid;
   std::optional<std::vector<int>> at;
-  int heading = 0, eye = 20, floor = 1, wall_mode = 1;
+  int heading = 0, eye = 20, floor = 1, wall_mode = 1, frames = 1;
   std::optional<std::string> wall_colour;
   std::vector<std::vector<int>> sprites;
   fs::path dir = VELD_GAME_DIR;
@@ -89,6 +92,7 @@ bool ReadOption(const std::string& arg, const std::string& value, Options& o) {
   else if (arg == "--heading") o.heading = InRange(ToInt(value, arg), 0, 359, arg);
   else if (arg == "--eye") o.eye = ToInt(value, arg);
   else if (arg == "--floor") o.floor = InRange(ToInt(value, arg), 1, 7, arg);
+  else if (arg == "--frames") o.frames = InRange(ToInt(value, arg), 1, 100000, arg);
   else if (arg == "--wall-colour") o.wall_colour = value;
   else if (arg == "--dir") o.dir = value;
   else if (arg == "--zoom") o.zoom = fs::path(value);
@@ -221,7 +225,7 @@ void Render(const Options& o) {
   if (o.print_grid) PrintGrid(g.MazeGrid);
   std::fflush(stdout);
   SetViewer(g, o);
-  g.UpdateViewVertices();
+  for (int n = 0; n < o.frames; ++n) g.RunFloorEffects();
   g.DrawView();
   if (!veld::SaveScreenPng(platform.screen, o.out))
     throw UsageError{"cannot write " + o.out.string()};

@@ -1,0 +1,192 @@
+// The ending's start-up, music handler, fades and finale.
+#include "ending/ending.h"
+
+#include <cmath>
+
+#include "data/config.h"
+#include "data/music_chunk.h"
+#include "ending/ending_program.h"
+#include "platform/platform.h"
+#include "platform/sjis.h"
+
+namespace veld {
+namespace {
+
+constexpr int kFirstPicture = 3;
+constexpr float kSecondsPerDay = 24 * 60 * 60;
+
+// A component scaled by the fade factor. The product of a 4-bit component and
+// a single-precision factor is exact in double, so it is rounded from its
+// exact value (15 x 0.9 lies just below 13.5); halves go to the even neighbour.
+int Scaled(int component, float f) {
+  return static_cast<int>(std::nearbyint(static_cast<double>(component) * static_cast<double>(f)));
+}
+
+const std::string& CongratulationText() {
+  static const std::string text = Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！");
+  return text;
+}
+
+const std::string& FarewellText() {
+  static const std::string text = Sjis("おつかれさまでした...。");
+  return text;
+}
+
+}  // namespace
+
+EndingProgram::EndingProgram(Platform& platform) : platform_(platform) {
+  scratch_.reserve(kChunkLength * 2);
+}
+
+void EndingProgram::Run() {
+  StartUp();
+  for (;;) {
+    RunScenePass();
+    if (MusicDone != 0) Finale();
+    platform_.WaitEvents();
+  }
+}
+
+void EndingProgram::StartUp() {
+  CheckLaunchFlag();
+  SetUpScreen();
+  LoadMusicChunks(platform_.system, MusicChunks);
+  EndingStep = 0;
+  MusicDone = 0;
+  Music& music = platform_.music;
+  music.PlayMusic("t120l8");
+  music.OnMusicQueueLow(1, [this] { PlayNextChunk(); });
+  FadeInFirstPicture();
+  StartMusic();
+  SceneState = 0;
+}
+
+// The ending runs only when the game handed over with launch flag 1.
+void EndingProgram::CheckLaunchFlag() {
+  System& system = platform_.system;
+  Config config = ReadConfig(system);
+  if (config.LaunchFlag != 1) system.RunProgram("VELDOPEN");
+  config.LaunchFlag = 0;
+  WriteConfig(system, config);
+}
+
+// Every picture goes into page 0; page 1 stays blank behind the captions.
+void EndingProgram::SetUpScreen() {
+  Screen& screen = platform_.screen;
+  screen.SetColourMode(3);
+  screen.SetScreenPages(1, 1);
+  screen.SetWindow(0, 0, 639, 399, true);
+  screen.SetScreenPages(0, 0);
+  screen.SetWindow(0, 0, 639, 399, true);
+  screen.ClearScreen(ClearKind::All);
+  screen.ResetViewport();
+}
+
+// Loaded behind the blank page, shown dark, then ten steps of an eighth of a
+// second up to 0.9: the single-precision sum passes 1 after 0.90000010.
+void EndingProgram::FadeInFirstPicture() {
+  Screen& screen = platform_.screen;
+  screen.SetScreenPages(std::nullopt, 1);
+  ShowPicture(kFirstPicture);
+  SetFade(0);
+  screen.SetScreenPages(std::nullopt, 0);
+  for (float f = 0; f <= 1; f += 0.1f) {
+    platform_.music.PlayMusic("mfp16");
+    SetFade(f);
+  }
+}
+
+// The short rest's start runs the handler for the first time.
+void EndingProgram::StartMusic() {
+  platform_.music.MusicEventOn();
+  platform_.music.PlayMusic("mb p64");
+}
+
+// The tunes in order, each chunk once: steps 0..254, the last being chunk 63
+// of tune 4.
+void EndingProgram::PlayNextChunk() {
+  if (EndingStep < static_cast<float>(kChunksPlayed)) {
+    const int step = static_cast<int>(EndingStep);
+    const std::string& chunk = MusicChunks[step / kChunksPerTune + 1][step % kChunksPerTune + 1];
+    PlayMusicChunk(platform_.music, chunk, scratch_);
+    EndingStep += 1;
+  } else {
+    MusicDone = 1;
+  }
+}
+
+void EndingProgram::SetFade(float f) {
+  for (int i = 0; i < 16; ++i) {
+    const Grb& c = PictureColours[i];
+    platform_.screen.SetPalette(i, Scaled(c.g, f) * 256 + Scaled(c.r, f) * 16 + Scaled(c.b, f));
+  }
+}
+
+void EndingProgram::ShowPicture(int n) {
+  if (n < 1 || n > kPictures) return;
+  for (int i = 0; i < 16; ++i) {
+    const Grb& c = kPicturePalettes[n][i];
+    PictureColours[i] = c;
+    platform_.screen.SetPalette(i, c.g * 256 + c.r * 16 + c.b);
+  }
+  for (const PlaneFileKind& kind : kPlaneFiles)
+    LoadPlaneFile(platform_, PlaneFileName(n, kind.suffix));
+}
+
+// The congratulation appears as the white background darkens to black; then
+// a key or five seconds, the cleared screen and the farewell.
+void EndingProgram::Finale() {
+  Screen& screen = platform_.screen;
+  Music& music = platform_.music;
+  music.MusicEventOff();
+  screen.ClearScreen(ClearKind::Text);
+  screen.SetPalette(0, 4095);
+  screen.SetTextColour(7);
+  screen.LocateText(12, 25);
+  screen.PrintText(CongratulationText(), false);
+  for (int s = 15; s >= 0; --s) {
+    music.PlayMusic("t255 mf p64");
+    screen.SetPalette(0, s * 273);
+  }
+  music.MusicEventOff();
+  WaitForKeyOrTimeout();
+  SayFarewell();
+}
+
+// Keys typed during the show are still waiting and end the wait at once. A
+// time of day below the start has passed midnight and counts on from there.
+void EndingProgram::WaitForKeyOrTimeout() {
+  System& system = platform_.system;
+  const float t0 = system.ReadTimer();
+  for (;;) {
+    if (!system.ReadKey().empty()) return;
+    float now = system.ReadTimer();
+    if (now < t0) now += kSecondsPerDay;
+    if (now > t0 + kFinalWaitSeconds) return;
+    platform_.WaitEvents();
+  }
+}
+
+void EndingProgram::ClearBothPages() {
+  Screen& screen = platform_.screen;
+  for (int page = 0; page <= 1; ++page) {
+    screen.SetScreenPages(page, page);
+    screen.SetWindow(0, 0, 639, 399, false);
+    screen.ResetViewport();
+    screen.ClearScreen(ClearKind::All);
+  }
+  screen.SetTextWindow();
+}
+
+void EndingProgram::SayFarewell() {
+  ClearBothPages();
+  platform_.screen.LocateText(1, 1);
+  platform_.screen.PrintText(FarewellText(), true);
+  platform_.system.EndProgram();
+}
+
+std::unique_ptr<Program> MakeEndingProgram(Platform& platform) {
+  return std::make_unique<EndingProgram>(platform);
+}
+
+}  // namespace veld

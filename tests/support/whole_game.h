@@ -1,0 +1,116 @@
+// One whole game in virtual time: the title's space bar at one second, the
+// scripted player at every display refresh, until the ending starts (it is
+// not played: reaching it ends the run) or the time limit.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/game.h"
+#include "platform/host/headless.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+#include "tests/support/scripted_player.h"
+#include "title/title.h"
+
+namespace veld::test {
+
+struct WholeGameRun {
+  ShellResult result;
+  std::vector<std::string> started;  // every program, in order
+  std::vector<std::string> files;    // VELDRAKE.CFG as each program started
+  int floors_reached = 0;
+  int deaths = 0;
+  uint64_t refreshes = 0;
+  double virtual_seconds = 0;
+};
+
+namespace whole_game {
+
+// The shell makes programs through plain functions, so the run in progress
+// is found here.
+struct Current {
+  ScriptedPlayer* player = nullptr;
+  Game* game = nullptr;
+};
+inline Current current;
+
+inline std::unique_ptr<Program> MakeWatchedGame(Platform& platform) {
+  auto game = std::make_unique<Game>(platform);
+  current.game = game.get();
+  current.player->Watch(game.get());
+  return game;
+}
+
+class EndingReached : public Program {
+ public:
+  explicit EndingReached(Platform& p) : platform_(p) {}
+  void Run() override { platform_.system.EndProgram(); }
+
+ private:
+  Platform& platform_;
+};
+
+inline std::unique_ptr<Program> MakeEndingReached(Platform& p) {
+  return std::make_unique<EndingReached>(p);
+}
+
+inline constexpr ProgramEntry kPrograms[] = {
+    {"VELDOPEN", &MakeTitleProgram},
+    {"VELDRAKE", &MakeWatchedGame},
+    {"VELDFINI", &MakeEndingReached},
+};
+
+class Switches : public ShellObserver {
+ public:
+  Switches(const std::filesystem::path& cfg, WholeGameRun& run) : cfg_(cfg), run_(run) {}
+  void ProgramStarted(std::string_view name) override {
+    current.player->Watch(nullptr);
+    current.game = nullptr;
+    run_.started.emplace_back(name);
+    std::ifstream in(cfg_, std::ios::binary);
+    run_.files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::filesystem::path cfg_;
+  WholeGameRun& run_;
+};
+
+}  // namespace whole_game
+
+// Plays in `dir`, which holds the data files and VELDRAKE.CFG.
+inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, int32_t clock_centis,
+                                  double time_limit_seconds = 3600) {
+  using namespace whole_game;
+  WholeGameRun run;
+  HeadlessHost host(clock_centis);
+  Platform platform(host);
+  platform.system.SetDirectory(dir);
+  ScriptedPlayer player;
+  current.player = &player;
+  bool dead = false;
+  host.SetRefreshHook([&](Platform& p) {
+    ++run.refreshes;
+    if (Game* g = current.game) {
+      run.floors_reached = std::max<int>(run.floors_reached, g->Floor);
+      if (g->PlayerHp <= 0 && !dead) ++run.deaths;
+      dead = g->PlayerHp <= 0;
+    }
+    player.Act(p);
+  });
+  host.AddKeys(1.0, " ");
+  host.SetTimeLimit(time_limit_seconds);
+  Switches switches(dir / "VELDRAKE.CFG", run);
+  run.result = RunShell(platform, kPrograms, "VELDOPEN", &switches);
+  run.virtual_seconds = static_cast<double>(host.PlayTicks()) / HeadlessHost::kTicksPerSecond;
+  current = {};
+  return run;
+}
+
+}  // namespace veld::test
