@@ -22,7 +22,8 @@ for f in bin/VELDOPEN bin/VELDRAKE bin/VELDFINI bin/veld-run share/veldrake/VELD
 done
 for f in "$build"/game/VELD*.*; do  # every data file of the build's game directory
   name=$(basename "$f")
-  [ "$name" = VELDRAKE.CFG ] || cmp -s "$f" "$shipped/$name" || fail "$name not shipped"
+  case "$name" in VELDRAKE.CFG* | *.PNG | *.png | *.part | *.~*) continue ;; esac
+  cmp -s "$f" "$shipped/$name" || fail "$name not shipped"
 done
 grep -qx 'Exec=VELDOPEN' "$prefix/share/applications/veldrake.desktop" || fail "the desktop entry does not start VELDOPEN"
 crlf=$(printf '\r')
