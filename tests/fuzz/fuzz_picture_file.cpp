@@ -32,13 +32,12 @@ void PutEmptyPlanes() {
   (void)done;
 }
 
-// Colour index i % 16 at pixel i, so every bit of every pixel is known.
+// Colour index i % 16 at pixel i, so every bit of every pixel is known:
+// column x in colour x % 16, one box per column.
 void FillPattern(Screen& screen) {
-  for (int y = 0; y < Screen::kHeight; ++y)
-    for (int x = 0; x < Screen::kWidth; x += 16)
-      for (int i = 0; i < 16; ++i)
-        screen.FillBox(At(static_cast<float>(x + i), static_cast<float>(y)),
-                       At(static_cast<float>(x + i), static_cast<float>(y)), i);
+  for (int x = 0; x < Screen::kWidth; ++x)
+    screen.FillBox(At(static_cast<float>(x), 0), At(static_cast<float>(x), Screen::kHeight - 1),
+                   x % 16);
 }
 
 bool OnlyPlaneWithin(const uint8_t* before, const uint8_t* after, int plane, size_t from,
