@@ -59,13 +59,13 @@ int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
 int main() {
   try {
     std::string error;
-    std::optional<std::filesystem::path> game_dir = veld::FindGameDirectory(error);
-    if (!game_dir) {
+    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(&error);
+    if (!host) {
       std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
       return 1;
     }
-    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(&error);
-    if (!host) {
+    std::optional<std::filesystem::path> game_dir = veld::FindGameDirectory(error);
+    if (!game_dir) {
       std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
       return 1;
     }
