@@ -25,7 +25,8 @@ for f in "$build"/game/VELD*.*; do  # every data file of the build's game direct
   case "$name" in VELDRAKE.CFG* | *.PNG | *.png | *.part | *.~*) continue ;; esac
   cmp -s "$f" "$shipped/$name" || fail "$name not shipped"
 done
-grep -qx 'Exec=VELDOPEN' "$prefix/share/applications/veldrake.desktop" || fail "the desktop entry does not start VELDOPEN"
+grep -qx "Exec=$prefix/bin/VELDOPEN" "$prefix/share/applications/veldrake.desktop" ||
+  fail "the desktop entry does not start the installed VELDOPEN"
 crlf=$(printf '\r')
 [ "$(cat "$shipped/VELDRAKE.CFG")" = "$(printf '13%s\n0%s\n4%s\n0%s' "$crlf" "$crlf" "$crlf" "$crlf")" ] ||
   fail "the shipped settings are not 13, 0, 4, 0"
