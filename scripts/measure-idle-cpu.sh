@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Measures the window programs' idle CPU: the process's own CPU time (user +
+# system) over a stretch of seconds, in a virtual X display with software
+# rendering and whatever sound the machine has (none in a virtual machine).
+#
+#   scripts/measure-idle-cpu.sh [STATE...]     STATE: title title43 pause settings
+#
+# Needs Xvfb and xdotool (Debian: apt-get install xvfb xdotool). Runs a copy of
+# the game directory (GAME_DIR, default build/game) in a temporary folder, so
+# the configuration there is untouched.
+# SECONDS_MEASURED (10) and SETTLE (3) change the timing; DISPLAY_NUMBER
+# picks the virtual display (default: the first free one from 90); SHOT_DIR
+# keeps a picture of each measured state there (needs imagemagick's import).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+measured=${SECONDS_MEASURED:-10}
+settle=${SETTLE:-3}
+states=("$@")
+[ ${#states[@]} -eq 0 ] && states=(title pause settings)
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xvfb xdotool" >&2; exit 1; }
+done
+game=${GAME_DIR:-build/game}
+if [ ! -x "$game/VELDOPEN" ]; then
+  echo "build first: cmake --preset release && cmake --build --preset release" >&2
+  exit 1
+fi
+
+number=${DISPLAY_NUMBER:-90}
+if [ -z "${DISPLAY_NUMBER:-}" ]; then
+  while [ -e "/tmp/.X${number}-lock" ]; do number=$((number + 1)); done
+fi
+work=$(mktemp -d)
+Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Clock ticks of user + system time the process has used so far.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# Starts PROGRAM with the configuration CFG, sends KEYS, waits, measures.
+measure() {
+  local name=$1 exe=$2 cfg=$3
+  shift 3
+  rm -rf "$work/game" && cp -r "$game" "$work/game"
+  printf '%b' "$cfg" >"$work/game/VELDRAKE.CFG"
+  "$work/game/$exe" >"$work/stdout" 2>"$work/stderr" &
+  program=$!
+  sleep "$settle"
+  local window
+  window=$(xdotool search --sync --limit 1 --name VELDRAKE)
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  for key in "$@"; do
+    xdotool key --window "$window" "$key"
+    sleep 1
+  done
+  [ -n "${SHOT_DIR:-}" ] && import -window root "$SHOT_DIR/idle-$name.png"
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  before=$(cpu_ticks "$program")
+  sleep "$measured"
+  after=$(cpu_ticks "$program")
+  kill "$program" && wait "$program" 2>/dev/null || true
+  program=""
+  awk -v n="$name" -v d=$((after - before)) -v hz="$hz" -v s="$measured" \
+    'BEGIN { printf "%-9s %5.1f %% of one core over %d s\n", n, 100 * d / hz / s, s }'
+  if [ -s "$work/stderr" ]; then
+    echo "  standard error of $exe:"
+    sed 's/^/    /' "$work/stderr"
+  fi
+}
+
+for state in "${states[@]}"; do
+  case $state in
+    title) measure title VELDOPEN '13\r\n0\r\n4\r\n0\r\n' ;;
+    # F10: the 4:3 picture, smoothed down from a whole multiple.
+    title43) measure title43 VELDOPEN '13\r\n0\r\n4\r\n0\r\n' F10 ;;
+    # Flag 2 is what the title writes on SPACE: the game starts at once.
+    pause) measure pause VELDRAKE '13\r\n0\r\n4\r\n2\r\n' p ;;
+    settings) measure settings VELDRAKE '13\r\n0\r\n4\r\n2\r\n' s ;;
+    *) echo "unknown state $state (title, title43, pause, settings)" >&2; exit 1 ;;
+  esac
+done
