@@ -37,13 +37,14 @@ std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::p
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(std::string* error) {
+std::unique_ptr<SdlHost> SdlHost::Open(std::string name, std::string* error) {
   std::unique_ptr<SdlDisplay> display = SdlDisplay::Open(error);
   if (!display) return nullptr;
-  return std::unique_ptr<SdlHost>(new SdlHost(std::move(display)));
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(name), std::move(display)));
 }
 
-SdlHost::SdlHost(std::unique_ptr<SdlDisplay> display) : display_(std::move(display)) {}
+SdlHost::SdlHost(std::string name, std::unique_ptr<SdlDisplay> display)
+    : name_(std::move(name)), display_(std::move(display)) {}
 
 SdlHost::~SdlHost() {
   sound_.Stop();
@@ -55,6 +56,12 @@ void SdlHost::Attach(Platform& platform) {
   platform_ = &platform;
   refresh_start_ = Clock::now();
   sound_.Start(platform.music);
+  if (!sound_.HasDevice()) SaySilent("no sound device");
+}
+
+// Said once, so a player without sound knows it is not a fault of the game.
+void SdlHost::SaySilent(const char* why) const {
+  std::fprintf(stderr, "%s: %s; running silent\n", name_.c_str(), why);
 }
 
 void SdlHost::Pump() {
@@ -113,7 +120,8 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         display_->Invalidate();
         break;
       case SDL_AUDIODEVICEREMOVED:
-        if (!event.adevice.iscapture) sound_.DeviceRemoved(event.adevice.which);
+        if (!event.adevice.iscapture && sound_.DeviceRemoved(event.adevice.which))
+          SaySilent("sound device removed");
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:

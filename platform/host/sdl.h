@@ -20,7 +20,8 @@ class SdlHost final : public Host {
   using Clock = std::chrono::steady_clock;
 
   // Opens the window; nullptr and a message when there is no display.
-  static std::unique_ptr<SdlHost> Open(std::string* error);
+  // `name` starts the host's own messages on standard error.
+  static std::unique_ptr<SdlHost> Open(std::string name, std::string* error);
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   ~SdlHost() override;
@@ -40,7 +41,8 @@ class SdlHost final : public Host {
  private:
   enum class Input { None, Key, Closed };
 
-  explicit SdlHost(std::unique_ptr<SdlDisplay> display);
+  SdlHost(std::string name, std::unique_ptr<SdlDisplay> display);
+  void SaySilent(const char* why) const;
   Input HandleEvents(bool deliver_keys);
   Input HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
@@ -48,6 +50,7 @@ class SdlHost final : public Host {
   void RefreshIfDue();
   void SaveScreenshot();
 
+  std::string name_;
   Platform* platform_ = nullptr;
   std::unique_ptr<SdlDisplay> display_;
   SdlKeys keys_;
