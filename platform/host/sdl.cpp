@@ -15,9 +15,11 @@ namespace {
 constexpr int kRefreshesPerSecond = 60;
 // Longest sleep in WaitTick, so window events and keys are never kept long.
 constexpr auto kEventLatency = std::chrono::milliseconds(4);
-// Programs poll between nearly every two steps; asking the window system for
-// events that often would cost more than the steps themselves.
-constexpr auto kEventPollInterval = std::chrono::milliseconds(1);
+// Programs poll between nearly every two steps, and a waiting program wakes
+// on every play tick; asking the window system for events that often would
+// cost more than the steps themselves, or than the wait. A key read 4 ms
+// late is still read in the frame it was pressed.
+constexpr auto kEventPollInterval = std::chrono::milliseconds(4);
 constexpr int kScreenshotNumbers = 10000;
 
 SdlHost::Clock::time_point RefreshDeadline(SdlHost::Clock::time_point start, uint64_t n) {
@@ -44,10 +46,11 @@ std::unique_ptr<SdlHost> SdlHost::Open(std::string name, std::string* error) {
 }
 
 SdlHost::SdlHost(std::string name, std::unique_ptr<SdlDisplay> display)
-    : name_(std::move(name)), display_(std::move(display)) {}
+    : name_(std::move(name)), display_(std::move(display)), pads_(std::make_unique<SdlPads>()) {}
 
 SdlHost::~SdlHost() {
   sound_.Stop();
+  pads_.reset();
   display_.reset();
   SDL_Quit();
 }
@@ -69,6 +72,7 @@ void SdlHost::Pump() {
   if (now >= next_events_) {
     next_events_ = now + kEventPollInterval;
     if (HandleEvents(true) == Input::Closed) closed_ = true;
+    if (std::string key = pads_->Repeat(now); !key.empty()) Deliver(std::move(key));
   }
   if (closed_) throw HostStop{HostStop::Why::Closed};
   RefreshIfDue();
@@ -135,11 +139,26 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         if (deliver_keys)
           for (std::string& key : keys_.FromText(event.text.text)) Deliver(std::move(key));
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        if (HandlePad(event, deliver_keys) == Input::Key && input == Input::None)
+          input = Input::Key;
+        break;
       default:
         break;
     }
   }
   return input;
+}
+
+SdlHost::Input SdlHost::HandlePad(const SDL_Event& event, bool deliver_keys) {
+  bool pressed = false;
+  std::string key = pads_->Handle(event, Clock::now(), &pressed);
+  if (deliver_keys && !key.empty()) Deliver(std::move(key));
+  return pressed ? Input::Key : Input::None;
 }
 
 SdlHost::Input SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys) {

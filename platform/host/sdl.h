@@ -1,5 +1,6 @@
 // The window host: presents the machine in an SDL window at 60 Hz, feeds it
-// the keyboard, the wall clock and the 600 Hz play tick, and sounds its voice.
+// the keyboard, game controllers, the wall clock and the 600 Hz play tick, and
+// sounds its voice.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_keys.h"
+#include "platform/host/sdl_pads.h"
 #include "platform/host/sdl_sound.h"
 
 namespace veld {
@@ -45,6 +47,7 @@ class SdlHost final : public Host {
   void SaySilent(const char* why) const;
   Input HandleEvents(bool deliver_keys);
   Input HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys);
+  Input HandlePad(const SDL_Event& event, bool deliver_keys);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
   void Deliver(std::string key);
   void RefreshIfDue();
@@ -54,6 +57,7 @@ class SdlHost final : public Host {
   Platform* platform_ = nullptr;
   std::unique_ptr<SdlDisplay> display_;
   SdlKeys keys_;
+  std::unique_ptr<SdlPads> pads_;
   SdlSound sound_;
   bool closed_ = false;
   Clock::time_point next_events_;  // no event poll before this
