@@ -65,13 +65,18 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
 }
 
 bool SdlDisplay::Create(std::string* error) {
+  // SDL's software renderer draws into the window's own surface, not through
+  // OpenGL, which on a machine without a graphics card is itself software.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!CreateWindowAndRenderer(0)) return Failed(error);
   // A graphics driver that draws with the CPU costs several times what SDL's
   // own software renderer does for this one flat picture.
   if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterisesOnCpu(renderer_)) {
     DestroyWindowAndRenderer();
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!CreateWindowAndRenderer(SDL_RENDERER_SOFTWARE)) return Failed(error);
+    if (!CreateWindowAndRenderer(SDL_RENDERER_SOFTWARE)) {
+      DestroyWindowAndRenderer();
+      if (!CreateWindowAndRenderer(0)) return Failed(error);
+    }
   }
   SDL_SetWindowMinimumSize(window_, kWidth / 2, kHeight / 2);
   SDL_ShowWindow(window_);
