@@ -3,9 +3,14 @@
 # system) over a stretch of seconds, in a virtual X display with software
 # rendering and whatever sound the machine has (none in a virtual machine).
 #
-#   scripts/measure-idle-cpu.sh [STATE...]     STATE: title title43 pause settings
+#   scripts/measure-idle-cpu.sh [STATE...]
 #
-# Needs Xvfb and xdotool (Debian: apt-get install xvfb xdotool). Runs a copy of
+# STATE: title, title43 (the 4:3 picture), pause, settings, continue (the
+# continue question: the player stands still until the creatures have killed
+# him, which takes a minute or two, so it is not measured by default).
+#
+# Needs Xvfb and xdotool, and imagemagick for the continue question (Debian:
+# apt-get install xvfb xdotool imagemagick). Runs a copy of
 # the game directory (GAME_DIR, default build/game) in a temporary folder, so
 # the configuration there is untouched.
 # SECONDS_MEASURED (10) and SETTLE (3) change the timing; DISPLAY_NUMBER
@@ -48,7 +53,27 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 # Clock ticks of user + system time the process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Starts PROGRAM with the configuration CFG, sends KEYS, waits, measures.
+# Red pixels where the continue question's first line stands (row 12 from
+# column 30, at the window's scale 2 on the virtual display).
+question_pixels() {
+  import -window "$1" png:- | convert - -crop 640x32+464+352 +repage -fill black +opaque '#FF0000' \
+    -fill white -opaque '#FF0000' -format '%[fx:round(mean*w*h)]' info:
+}
+
+# Any key ends the game-over wait, which comes first; keys sent while the
+# player dies are discarded by the game.
+wait_for_question() {
+  for _ in $(seq 120); do
+    [ "$(question_pixels "$1")" -gt 200 ] && return 0
+    xdotool key --window "$1" x
+    sleep 5
+  done
+  echo "the continue question did not come within 10 minutes" >&2
+  return 1
+}
+
+# Starts PROGRAM with the configuration CFG, sends KEYS (@continue: waits for
+# the continue question), waits, measures.
 measure() {
   local name=$1 exe=$2 cfg=$3
   shift 3
@@ -61,7 +86,11 @@ measure() {
   window=$(xdotool search --sync --limit 1 --name VELDRAKE)
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   for key in "$@"; do
-    xdotool key --window "$window" "$key"
+    if [ "$key" = @continue ]; then
+      wait_for_question "$window"
+    else
+      xdotool key --window "$window" "$key"
+    fi
     sleep 1
   done
   [ -n "${SHOT_DIR:-}" ] && import -window root "$SHOT_DIR/idle-$name.png"
@@ -88,6 +117,7 @@ for state in "${states[@]}"; do
     # Flag 2 is what the title writes on SPACE: the game starts at once.
     pause) measure pause VELDRAKE '13\r\n0\r\n4\r\n2\r\n' p ;;
     settings) measure settings VELDRAKE '13\r\n0\r\n4\r\n2\r\n' s ;;
-    *) echo "unknown state $state (title, title43, pause, settings)" >&2; exit 1 ;;
+    continue) measure continue VELDRAKE '13\r\n0\r\n4\r\n2\r\n' @continue ;;
+    *) echo "unknown state $state (title, title43, pause, settings, continue)" >&2; exit 1 ;;
   esac
 done
