@@ -7,7 +7,8 @@
 #
 # STATE: title, title43 (the 4:3 picture), pause, settings, continue (the
 # continue question: the player stands still until the creatures have killed
-# him, which takes a minute or two, so it is not measured by default).
+# him, which takes a minute or two) and ending (the ending's last wait, after
+# its music). The last two are slow and not measured by default.
 #
 # Needs Xvfb and xdotool, and imagemagick for the continue question (Debian:
 # apt-get install xvfb xdotool imagemagick). Runs a copy of
@@ -72,15 +73,20 @@ wait_for_question() {
   return 1
 }
 
+# Starts PROGRAM in a fresh copy of the game directory with the configuration CFG.
+start() {
+  rm -rf "$work/game" && cp -r "$game" "$work/game"
+  printf '%b' "$2" >"$work/game/VELDRAKE.CFG"
+  "$work/game/$1" >"$work/stdout" 2>"$work/stderr" &
+  program=$!
+}
+
 # Starts PROGRAM with the configuration CFG, sends KEYS (@continue: waits for
 # the continue question), waits, measures.
 measure() {
   local name=$1 exe=$2 cfg=$3
   shift 3
-  rm -rf "$work/game" && cp -r "$game" "$work/game"
-  printf '%b' "$cfg" >"$work/game/VELDRAKE.CFG"
-  "$work/game/$exe" >"$work/stdout" 2>"$work/stderr" &
-  program=$!
+  start "$exe" "$cfg"
   sleep "$settle"
   local window
   window=$(xdotool search --sync --limit 1 --name VELDRAKE)
@@ -101,12 +107,50 @@ measure() {
   after=$(cpu_ticks "$program")
   kill "$program" && wait "$program" 2>/dev/null || true
   program=""
-  awk -v n="$name" -v d=$((after - before)) -v hz="$hz" -v s="$measured" \
-    'BEGIN { printf "%-9s %5.1f %% of one core over %d s\n", n, 100 * d / hz / s, s }'
+  report "$name" $((after - before)) "$measured"
+  show_stderr "$exe"
+}
+
+# NAME, clock ticks used, over seconds.
+report() {
+  awk -v n="$1" -v d="$2" -v hz="$(getconf CLK_TCK)" -v s="$3" \
+    'BEGIN { printf "%-9s %5.1f %% of one core over %g s\n", n, 100 * d / hz / s, s }'
+}
+
+show_stderr() {
   if [ -s "$work/stderr" ]; then
-    echo "  standard error of $exe:"
+    echo "  standard error of $1:"
     sed 's/^/    /' "$work/stderr"
   fi
+}
+
+# The ending's last wait lasts five seconds and ends with the farewell line
+# on standard output; the four seconds before that line are measured. The
+# music before it takes a few minutes.
+measure_ending() {
+  start VELDFINI '13\r\n0\r\n4\r\n1\r\n'
+  local samples=$work/samples
+  : >"$samples"
+  while kill -0 "$program" 2>/dev/null && [ ! -s "$work/stdout" ]; do
+    echo "$(date +%s.%N) $(cpu_ticks "$program")" >>"$samples"
+    sleep 0.1
+  done
+  local end
+  end=$(date +%s.%N)
+  kill "$program" && wait "$program" 2>/dev/null || true
+  program=""
+  if [ ! -s "$work/stdout" ]; then
+    echo "ending    ended without its farewell line" >&2
+    show_stderr VELDFINI
+    return 1
+  fi
+  # The first sample from 4.4 s before the line and the last until 0.4 s before.
+  read -r ticks seconds < <(awk -v end="$end" '
+    $1 >= end - 4.4 && !first { t0 = $1; c0 = $2; first = 1 }
+    $1 <= end - 0.4 { t1 = $1; c1 = $2 }
+    END { print c1 - c0, t1 - t0 }' "$samples")
+  report ending "$ticks" "$seconds"
+  show_stderr VELDFINI
 }
 
 for state in "${states[@]}"; do
@@ -118,6 +162,7 @@ for state in "${states[@]}"; do
     pause) measure pause VELDRAKE '13\r\n0\r\n4\r\n2\r\n' p ;;
     settings) measure settings VELDRAKE '13\r\n0\r\n4\r\n2\r\n' s ;;
     continue) measure continue VELDRAKE '13\r\n0\r\n4\r\n2\r\n' @continue ;;
-    *) echo "unknown state $state (title, title43, pause, settings, continue)" >&2; exit 1 ;;
+    ending) measure_ending ;;
+    *) echo "unknown state $state (title, title43, pause, settings, continue, ending)" >&2; exit 1 ;;
   esac
 done
