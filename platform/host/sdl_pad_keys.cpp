@@ -5,35 +5,26 @@
 
 namespace veld {
 
-std::string PadKeys::Button(uint8_t button, bool down, Clock::time_point now) {
-  Source source;
-  char key;
+// The inputs that repeat while held, like a held key.
+std::optional<PadKeys::Held> PadKeys::RepeatingInput(uint8_t button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      source = Source::DpadUp, key = '8';
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      source = Source::DpadDown, key = '2';
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      source = Source::DpadLeft, key = '4';
-      break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      source = Source::DpadRight, key = '6';
-      break;
-    case SDL_CONTROLLER_BUTTON_A:
-      source = Source::Fire, key = ' ';
-      break;
-    // Commands act once per press: a repeated pause would undo itself.
-    case SDL_CONTROLLER_BUTTON_START:
-      return down ? "p" : "";
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return down ? "s" : "";
-    default:
-      return "";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Held{Source::DpadUp, '8'};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Held{Source::DpadDown, '2'};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Held{Source::DpadLeft, '4'};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Held{Source::DpadRight, '6'};
+    case SDL_CONTROLLER_BUTTON_A: return Held{Source::Fire, ' '};
+    default: return std::nullopt;
   }
-  if (down) return Press(source, key, now);
-  Release(source, now);
+}
+
+std::string PadKeys::Button(uint8_t button, bool down, Clock::time_point now) {
+  // Commands act once per press: a repeated pause would undo itself.
+  if (button == SDL_CONTROLLER_BUTTON_START) return down ? "p" : "";
+  if (button == SDL_CONTROLLER_BUTTON_BACK) return down ? "s" : "";
+  std::optional<Held> input = RepeatingInput(button);
+  if (!input) return "";
+  if (down) return Press(input->source, input->key, now);
+  Release(input->source, now);
   return "";
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ class PadKeys {
     Source source;
     char key;
   };
+  static std::optional<Held> RepeatingInput(uint8_t button);
   std::string Press(Source source, char key, Clock::time_point now);
   void Release(Source source, Clock::time_point now);
   char StickKey() const;
