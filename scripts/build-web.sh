@@ -22,7 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # emscripten's JavaScript optimizer loads acorn from Debian's Node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-if [ ! -f "$native/CMakeCache.txt" ]; then cmake --preset release; fi
+if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release; fi
 cmake --build "$native" --target veld_game_data veld-run
 emcmake cmake -S platform/host/web -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVELD_NATIVE_BUILD="$native" >/dev/null

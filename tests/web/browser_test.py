@@ -42,8 +42,12 @@ class Failure(Exception):
     pass
 
 
+REPORT = []
+
+
 def log(text):
     print(text, flush=True)
+    REPORT.append(text)
 
 
 # --- What the test needs installed ------------------------------------------
@@ -279,15 +283,31 @@ def start_game(page):
     wait_text(page, PANELS, 10, "the play screen's panels")
 
 
-def change_settings(page, answers):
-    page.char_key("s")
-    wait_text(page, DIALOG, 5, "the settings dialog")
-    for key, next_page in zip(answers, ("キー操作方法", "動作速度選択", None)):
+def shows(needle, present=True):
+    return f"{'' if present else '!'}Veld.text().includes({json.dumps(needle)})"
+
+
+def press_until(page, key, expression, what, tries=5):
+    """Presses key until the expression holds. The game drops keys that come
+    while it discards the keyboard buffer (after every frame, before every
+    question), as a player's key repeat would make up for."""
+    for _ in range(tries):
+        time.sleep(0.1)
         page.char_key(key)
-        if next_page:
-            wait_text(page, next_page, 5, "the next settings page")
-    if not page.wait_for(f"!Veld.text().includes({json.dumps(DIALOG)})", 5):
-        raise Failure("the settings dialog did not close")
+        if page.wait_for(expression, 1.0):
+            return
+    raise Failure(f"{what} did not show; the text layer shows:\n" + page.evaluate("Veld.text()"))
+
+
+def open_settings(page):
+    press_until(page, "s", shows(DIALOG), "the settings dialog")
+
+
+def answer_settings(page, answers):
+    """The wall style, the key mode and the speed, each page after the last."""
+    steps = (shows("キー操作方法"), shows("動作速度選択"), shows(DIALOG, present=False))
+    for key, step in zip(answers, steps):
+        press_until(page, key, step, f"the settings dialog's step after {key!r}")
 
 
 def run(page, server_port, reference):
@@ -308,10 +328,14 @@ def run(page, server_port, reference):
 
     start_game(page)
     time.sleep(2.5)  # the floor's opening tune holds the first frame
-    page.char_key("8")  # one press keeps walking
+    # One press keeps turning: the whole view changes every frame, and
+    # nothing on the floor is reached that could hold the game.
+    page.char_key("6")
     play = frame_figures(page, "play", 3)
+    page.char_key("5")
 
-    change_settings(page, "227")  # paint, hold to move, speed 7
+    open_settings(page)
+    answer_settings(page, "227")  # paint, hold to move, speed 7
     wanted = [1, 1, 14]
     if not page.wait_for("!Veld.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"
                          f".trim().split(/\\s+/).map(Number).slice(0, 3).join() === '{','.join(map(str, wanted))}'",
@@ -327,11 +351,9 @@ def run(page, server_port, reference):
     if after[:3] != wanted:
         raise Failure(f"after a reload the settings are {after}, not {wanted}")
     start_game(page)
-    page.char_key("s")
+    open_settings(page)
     wait_text(page, "* 2 : ペイント", 5, "the kept wall style in the settings dialog")
-    for key in "227":
-        page.char_key(key)
-        time.sleep(0.1)
+    answer_settings(page, "227")
     log(f"the settings survived a reload: {after}")
 
     errors = page.errors()
@@ -345,7 +367,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--native-build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--web-build", default=os.path.join(ROOT, "build-web"))
+    parser.add_argument("--report", help="also write what the test reports to this file")
     args = parser.parse_args()
+    try:
+        return test(args)
+    finally:
+        if args.report and os.path.isdir(os.path.dirname(os.path.abspath(args.report))):
+            with open(args.report, "w") as f:
+                f.write("\n".join(REPORT) + "\n")
+
+
+def test(args):
     if not ensure_tools():
         return SKIP
     build(os.path.abspath(args.native_build), os.path.abspath(args.web_build))

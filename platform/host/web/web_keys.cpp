@@ -44,8 +44,9 @@ size_t Utf8Length(unsigned char lead) {
 std::string Character(std::string_view key) {
   if (key.empty() || Utf8Length(static_cast<unsigned char>(key[0])) != key.size()) return "";
   if (key.size() == 1) return key[0] >= 0x20 && key[0] < 0x7F ? std::string(key) : "";
+  // The conversion marks what has no Shift-JIS form with "?".
   std::string sjis = Sjis(key);
-  return sjis.empty() || sjis == "?" ? "" : sjis;
+  return sjis.empty() || sjis.find('?') != std::string::npos ? "" : sjis;
 }
 
 }  // namespace
