@@ -247,9 +247,16 @@ def wait_text(page, needle, timeout, what):
 
 
 def wait_ready(page):
-    if not page.wait_for("typeof Veld !== 'undefined' && Veld.ready && Veld.frames.length > 0", 60,
-                         poll=0.1):
+    if not page.wait_for("!window.veldOld && typeof Veld !== 'undefined' && Veld.ready && "
+                         "Veld.frames.length > 0", 60, poll=0.1):
         raise Failure("the page did not start the title")
+
+
+def reload(page):
+    """Reloads and waits for the new page's title (not the old page's)."""
+    page.evaluate("window.veldOld = true")
+    page.call("Page.reload", ignoreCache=True)
+    wait_ready(page)
 
 
 def settings(page, where):
@@ -310,9 +317,70 @@ def answer_settings(page, answers):
         press_until(page, key, step, f"the settings dialog's step after {key!r}")
 
 
+def idle_while_paused(page, seconds=2):
+    """The share of one core the page's main thread uses while the game is
+    paused (its waits return to the browser instead of spinning)."""
+    press_until(page, "p", shows("PAUSE!"), "the pause")
+    time.sleep(0.3)
+
+    def busy():
+        metrics = page.call("Performance.getMetrics")["metrics"]
+        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
+
+    before, start = busy(), time.monotonic()
+    time.sleep(seconds)
+    share = (busy() - before) / (time.monotonic() - start)
+    log(f"paused: the page's main thread is busy {100 * share:.1f} % of the time")
+    press_until(page, "5", shows("PAUSE!", present=False), "the end of the pause")
+    return share
+
+
+def check_aspect_toggle(page):
+    page.key("F10", "F10", 121)
+    size = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
+    if abs(size[0] * 3 - size[1] * 4) > 4:
+        raise Failure(f"F10 did not give the 4:3 picture: the canvas is {size}")
+    page.key("F10", "F10", 121)
+    back = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
+    if back != [WIDTH, HEIGHT]:
+        raise Failure(f"F10 again did not give back the 640 x 400 picture: {back}")
+    log(f"F10: the 4:3 picture ({size[0]} x {size[1]}) and back")
+
+
+def page_lines(page):
+    return page.evaluate("[document.getElementById('lines').textContent, "
+                         "document.getElementById('lines').className]")
+
+
+def check_farewell(page):
+    """"e" on the title: the farewell stays on the canvas and on the page."""
+    press_until(page, "e", "Veld.ended", "the end of the title program")
+    lines, kind = page_lines(page)
+    farewell = "おつかれさまでした...。"
+    if farewell not in lines or kind != "farewell":
+        raise Failure(f"the page does not show the farewell: {lines!r} ({kind})")
+    rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
+    row_one = [rgb[i] for i in range(WIDTH * 16 * 4) if i % 4 != 3]  # colours, not alpha
+    if max(row_one) == 0:
+        raise Failure("the canvas does not keep the farewell screen")
+    log(f"the farewell on the page and on the canvas: {lines.strip()}")
+
+
+def check_fatal_error(page):
+    """A missing VELDRAKE.DAT stops the game as it loads, after SPACE on the
+    title, with the machine's file error, which the page shows."""
+    reload(page)
+    page.evaluate("FS.unlink('/game/VELDRAKE.DAT'), 1")
+    press_until(page, " ", "Veld.ended", "the end after the file error")
+    lines, kind = page_lines(page)
+    if "ファイルが見つかりません(ERR=53)" not in lines or kind != "fatal":
+        raise Failure(f"the page does not show the file error: {lines!r} ({kind})")
+    log(f"a fatal error on the page: {lines.strip()}")
+
+
 def run(page, server_port, reference):
     url = f"http://127.0.0.1:{server_port}/index.html"
-    for domain in ("Runtime", "Log", "Page"):
+    for domain in ("Runtime", "Log", "Page", "Performance"):
         page.call(domain + ".enable")
     page.call("Page.navigate", url=url)
     wait_ready(page)
@@ -333,6 +401,7 @@ def run(page, server_port, reference):
     page.char_key("6")
     play = frame_figures(page, "play", 3)
     page.char_key("5")
+    idle_while_paused(page)
 
     open_settings(page)
     answer_settings(page, "227")  # paint, hold to move, speed 7
@@ -345,8 +414,7 @@ def run(page, server_port, reference):
                           "document.getElementById('sound').textContent]")
     log(f"sound: audio {sound[0]}, ticks from the audio clock: {sound[1]}; the page says {sound[2]!r}")
 
-    page.call("Page.reload", ignoreCache=True)
-    wait_ready(page)
+    reload(page)
     after = settings(page, "/game/VELDRAKE.CFG")
     if after[:3] != wanted:
         raise Failure(f"after a reload the settings are {after}, not {wanted}")
@@ -355,6 +423,10 @@ def run(page, server_port, reference):
     wait_text(page, "* 2 : ペイント", 5, "the kept wall style in the settings dialog")
     answer_settings(page, "227")
     log(f"the settings survived a reload: {after}")
+    press_until(page, "e", shows("Hit [SPACE] to START"), "the title after \"e\" in play")
+    check_aspect_toggle(page)
+    check_farewell(page)
+    check_fatal_error(page)
 
     errors = page.errors()
     if errors:

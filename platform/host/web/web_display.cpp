@@ -1,5 +1,7 @@
 #include "platform/host/web/web_display.h"
 
+#include <utility>
+
 #include "platform/compose.h"
 #include "platform/host/web/web_page.h"
 #include "platform/screen.h"
@@ -17,7 +19,20 @@ uint32_t CanvasWord(uint32_t argb) {
 WebDisplay::WebDisplay()
     : composed_(Screen::kPageSize), shown_(Screen::kPageSize), rgba_(Screen::kPageSize) {}
 
+void WebDisplay::Capture(const Screen& screen, Inputs& inputs) const {
+  const uint8_t* page = screen.PageData(screen.VisiblePage());
+  inputs.page.assign(page, page + Screen::kPageSize);
+  for (int i = 0; i < 16; ++i) inputs.palette[i] = screen.PaletteGrb(i);
+  inputs.cells.clear();
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int column = 1; column <= Screen::kColumns; ++column)
+      inputs.cells.push_back(screen.Cell(row, column));
+}
+
 void WebDisplay::Show(const Screen& screen) {
+  Capture(screen, now_);
+  if (drawn_ && now_ == last_) return;
+  std::swap(now_, last_);
   ComposeRgba(screen, composed_.data());
   if (drawn_ && composed_ == shown_) return;  // an unchanged picture costs no drawing
   shown_.swap(composed_);

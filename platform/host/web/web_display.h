@@ -2,12 +2,13 @@
 // to the page only when it has changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
-namespace veld {
+#include "platform/screen.h"
 
-class Screen;
+namespace veld {
 
 class WebDisplay {
  public:
@@ -17,6 +18,18 @@ class WebDisplay {
   void Show(const Screen& screen);
 
  private:
+  // What the picture is made of, as last composed: a screen whose page,
+  // palette and text are unchanged costs no composing (the paused game, a
+  // waiting dialog).
+  struct Inputs {
+    std::vector<uint8_t> page;
+    std::array<int, 16> palette{};
+    std::vector<TextCell> cells;
+    bool operator==(const Inputs&) const = default;
+  };
+  void Capture(const Screen& screen, Inputs& inputs) const;
+
+  Inputs last_, now_;
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> shown_;
   std::vector<uint32_t> rgba_;  // shown_ as the canvas's R, G, B, A bytes
