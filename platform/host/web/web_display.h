@@ -25,11 +25,11 @@ class WebDisplay {
     std::vector<uint8_t> page;
     std::array<int, 16> palette{};
     std::vector<TextCell> cells;
-    bool operator==(const Inputs&) const = default;
   };
-  void Capture(const Screen& screen, Inputs& inputs) const;
+  // True when the inputs have changed, which are then kept.
+  bool Changed(const Screen& screen);
 
-  Inputs last_, now_;
+  Inputs last_;
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> shown_;
   std::vector<uint32_t> rgba_;  // shown_ as the canvas's R, G, B, A bytes

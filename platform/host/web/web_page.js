@@ -187,7 +187,9 @@ var Veld = {
       if (Veld.waker === wake) Veld.waker = null;
       wakeUp();
     };
-    timer = setTimeout(wake, ms);
+    // Timers count whole milliseconds: rounding down would wake the module
+    // just before its deadline, only to wait again.
+    timer = setTimeout(wake, Math.ceil(ms));
     Veld.waker = wake;
   },
 
