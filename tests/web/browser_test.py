@@ -79,7 +79,15 @@ def ensure_tools():
         return False
     log(f"installing {' '.join(missing)}")
     start = time.monotonic()
-    install(missing)
+    try:
+        install(missing)
+    except subprocess.CalledProcessError as error:
+        # CI must run the test; elsewhere a machine without the packages'
+        # sources only cannot run it.
+        if os.environ.get("CI"):
+            raise Failure(f"installing {' '.join(missing)} failed: {error}")
+        log(f"SKIPPED: installing {' '.join(missing)} failed ({error}).")
+        return False
     log(f"installed in {time.monotonic() - start:.0f} s")
     return True
 
@@ -450,8 +458,12 @@ def main():
 
 
 def test(args):
-    if not ensure_tools():
-        return SKIP
+    try:
+        if not ensure_tools():
+            return SKIP
+    except Failure as failure:
+        log(f"FAILED: {failure}")
+        return 1
     build(os.path.abspath(args.native_build), os.path.abspath(args.web_build))
     with tempfile.TemporaryDirectory(prefix="veld-web-") as folder:
         reference = reference_title(args.native_build, folder)
