@@ -386,12 +386,30 @@ def check_fatal_error(page):
     log(f"a fatal error on the page: {lines.strip()}")
 
 
+def check_without_audio(page):
+    """A browser without Web Audio: the page says so, and the timer keeps
+    the play tick, so the music paces the game as before."""
+    page.call("Page.addScriptToEvaluateOnNewDocument",
+              source="window.AudioContext = undefined; window.webkitAudioContext = undefined;")
+    reload(page)
+    start_game(page)
+    note = page.evaluate("document.getElementById('sound').textContent")
+    if "no Web Audio" not in note:
+        raise Failure(f"without Web Audio the page says {note!r}")
+    time.sleep(2.5)
+    page.char_key("6")
+    frame_figures(page, "play without Web Audio (timer tick)", 2)
+
+
 def run(page, server_port, reference):
     url = f"http://127.0.0.1:{server_port}/index.html"
     for domain in ("Runtime", "Log", "Page", "Performance"):
         page.call(domain + ".enable")
     page.call("Page.navigate", url=url)
     wait_ready(page)
+    note = page.evaluate("document.getElementById('sound').textContent")
+    if "first key press or click" not in note:
+        raise Failure(f"before the first key the page does not say when sound starts: {note!r}")
     time.sleep(0.5)
     check_title_texts(page, reference)
     title = frame_figures(page, "the title", 3)
@@ -435,6 +453,7 @@ def run(page, server_port, reference):
     check_aspect_toggle(page)
     check_farewell(page)
     check_fatal_error(page)
+    check_without_audio(page)
 
     errors = page.errors()
     if errors:

@@ -133,19 +133,17 @@ var Veld = {
   // Browsers let a page sound only after a key or a click; until then the
   // module's timer keeps the play tick.
   startAudio: function() {
+    if (Veld.soundFailed) return;
     var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
     if (!Veld.audio) {
       try {
         Veld.audio = new Context({ sampleRate: 48000, latencyHint: 'interactive' });
       } catch (err) {
-        return;
+        return Veld.noSound('Sound: this browser gives the page no Web Audio; the game runs without sound.');
       }
       // The voice is made at 48 kHz; at another rate the tick would be wrong.
-      if (Veld.audio.sampleRate !== 48000) {
-        Veld.say('sound', 'Sound: not available at this audio rate (' + Veld.audio.sampleRate + ' Hz).');
-        return;
-      }
+      if (Veld.audio.sampleRate !== 48000)
+        return Veld.noSound('Sound: not available at this audio rate (' + Veld.audio.sampleRate + ' Hz).');
       Veld.processor = Veld.audio.createScriptProcessor(512, 0, 1);
       Veld.processor.onaudioprocess = Veld.fill;
       Veld.processor.connect(Veld.audio.destination);
@@ -155,9 +153,15 @@ var Veld = {
     Veld.showSound();
   },
 
+  // Without sound the module's timer keeps the play tick for good.
+  noSound: function(why) {
+    Veld.soundFailed = true;
+    Veld.say('sound', why);
+  },
+
   showSound: function() {
-    if (Veld.ended) return;
-    var on = Veld.audio && Veld.audio.state === 'running' && Veld.audio.sampleRate === 48000;
+    if (Veld.ended || Veld.soundFailed) return;
+    var on = Veld.audio && Veld.audio.state === 'running';
     Veld.say('sound', on ? 'Sound: on.' : 'Sound starts with your first key press or click.');
   },
 
