@@ -422,10 +422,14 @@ def run(page, server_port, reference):
 
     start_game(page)
     time.sleep(2.5)  # the floor's opening tune holds the first frame
-    # One press keeps turning: the whole view changes every frame, and
-    # nothing on the floor is reached that could hold the game.
-    page.char_key("6")
+    # The right arrow is the keypad's 6: one press keeps turning, so the
+    # whole view changes every frame and nothing on the floor is reached
+    # that could hold the game.
+    before = page.evaluate(CANVAS_PIXELS)
+    page.key("ArrowRight", "ArrowRight", 39)
     play = frame_figures(page, "play", 3)
+    if page.evaluate(CANVAS_PIXELS) == before:
+        raise Failure("the right arrow did not turn the view")
     page.char_key("5")
     idle_while_paused(page)
 

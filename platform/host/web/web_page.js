@@ -109,8 +109,9 @@ var Veld = {
   },
 
   // --- Keys ---------------------------------------------------------------
-  // F10: 4:3 picture; F11 or Alt+Enter: full screen. Keys with Ctrl or the
-  // system key stay the browser's (reload, copy, ...).
+  // F10: 4:3 picture; F11 or Alt+Enter: full screen. Keys with Ctrl, Alt or
+  // the system key stay the browser's (reload, copy, ...), except AltGr's
+  // characters, which some keyboards report as Ctrl+Alt.
   keyDown: function(e) {
     Veld.startAudio();
     if (e.isComposing || e.key === 'Process') return;
@@ -122,7 +123,8 @@ var Veld = {
       else Veld.toggleFullscreen();
       return;
     }
-    if (e.ctrlKey || e.metaKey || e.altKey || !Veld.ready) return;
+    var altGraph = e.getModifierState && e.getModifierState('AltGraph');
+    if ((!altGraph && (e.ctrlKey || e.metaKey || e.altKey)) || !Veld.ready) return;
     if (Module.ccall('veld_web_key_down', 'number', ['string', 'string'], [e.key, e.code])) {
       e.preventDefault();
       Veld.wake();
