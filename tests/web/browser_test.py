@@ -325,6 +325,18 @@ def answer_settings(page, answers):
         press_until(page, key, step, f"the settings dialog's step after {key!r}")
 
 
+def turn_right(page, tries=5):
+    """The right arrow, until the view turns (the game drops keys that come
+    while it empties the key buffer after a frame)."""
+    before = page.evaluate(CANVAS_PIXELS)
+    for _ in range(tries):
+        page.key("ArrowRight", "ArrowRight", 39)
+        time.sleep(0.3)
+        if page.evaluate(CANVAS_PIXELS) != before:
+            return
+    raise Failure("the right arrow did not turn the view")
+
+
 def idle_while_paused(page, seconds=2):
     """The share of one core the page's main thread uses while the game is
     paused (its waits return to the browser instead of spinning)."""
@@ -425,11 +437,8 @@ def run(page, server_port, reference):
     # The right arrow is the keypad's 6: one press keeps turning, so the
     # whole view changes every frame and nothing on the floor is reached
     # that could hold the game.
-    before = page.evaluate(CANVAS_PIXELS)
-    page.key("ArrowRight", "ArrowRight", 39)
+    turn_right(page)
     play = frame_figures(page, "play", 3)
-    if page.evaluate(CANVAS_PIXELS) == before:
-        raise Failure("the right arrow did not turn the view")
     page.char_key("5")
     idle_while_paused(page)
 
