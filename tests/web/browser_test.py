@@ -2,9 +2,12 @@
 """The browser build in a real browser: builds the page, serves it on
 127.0.0.1, drives headless Chromium through the DevTools protocol and checks
 that the title's texts are on the canvas (against the headless host's
-picture), that SPACE starts the game and the first floor's title shows, that
-a settings change survives a reload, and that the page logs no errors. It
-reports the page's own frame timing of the title and of play.
+picture), that SPACE starts the game and the first floor's title shows and
+its tune sounds, that the arrows turn the view, that a settings change
+survives a reload, F10's 4:3 picture, the farewell and a fatal error on the
+page, play without Web Audio, and that the page logs no errors. It reports
+the page's own frame timing of the title and of play, and the page's load
+while the game is paused.
 
 Exit status 77 (a skip for CTest) only when no browser or compiler can be
 installed here."""
@@ -432,8 +435,13 @@ def run(page, server_port, reference):
         raise Failure("a fresh browser's storage was not seeded with the shipped settings")
     log(f"settings in a fresh browser: {shipped}")
 
+    page.evaluate("Veld.loudest = 0")
     start_game(page)
     time.sleep(2.5)  # the floor's opening tune holds the first frame
+    loudest = page.evaluate("Veld.loudest")
+    if loudest < 0.05:
+        raise Failure(f"the floor's opening tune was not heard (largest sample {loudest})")
+    log(f"the floor's opening tune sounded (largest sample {loudest:.2f})")
     # The right arrow is the keypad's 6: one press keeps turning, so the
     # whole view changes every frame and nothing on the floor is reached
     # that could hold the game.

@@ -16,6 +16,7 @@ var Veld = {
   audio: null,
   processor: null,
   audioHeard: false,
+  loudest: 0,  // the largest sample sounded (for tests)
 
   element: function(id) { return document.getElementById(id); },
 
@@ -57,9 +58,10 @@ var Veld = {
       c.height = h;
       c.style.imageRendering = 'auto';
     } else {
+      // Below the picture's own size there are no whole multiples: smooth.
       c.width = Veld.width;
       c.height = Veld.height;
-      c.style.imageRendering = 'pixelated';
+      c.style.imageRendering = scale >= 1 ? 'pixelated' : 'auto';
     }
     c.style.width = (w / ratio) + 'px';
     c.style.height = (h / ratio) + 'px';
@@ -175,6 +177,7 @@ var Veld = {
     }
     var ptr = Module._veld_web_fill(out.length);
     out.set(HEAPF32.subarray(ptr >> 2, (ptr >> 2) + out.length));
+    for (var i = 0; i < out.length; ++i) Veld.loudest = Math.max(Veld.loudest, Math.abs(out[i]));
     if (!Veld.audioHeard) {
       Veld.audioHeard = true;
       Veld.showSound();
