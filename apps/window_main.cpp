@@ -59,7 +59,7 @@ int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
 int main() {
   try {
     std::string error;
-    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(&error);
+    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(VELD_FIRST_PROGRAM, &error);
     if (!host) {
       std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
       return 1;

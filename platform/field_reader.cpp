@@ -1,7 +1,10 @@
 #include "platform/field_reader.h"
 
 #include <charconv>
+#include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -11,6 +14,22 @@ namespace {
 bool IsBlank(char c) { return c == ' '; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number with an optional exponent; false when it is too large
+// for a double or so small it would read as zero.
+bool ReadDouble(const std::string& number, double& value) {
+#if defined(_LIBCPP_VERSION) && !defined(__cpp_lib_to_chars)
+  // The browser build's C++ library has no floating-point from_chars.
+  errno = 0;
+  double v = std::strtod(number.c_str(), nullptr);
+  if (errno == ERANGE && (std::isinf(v) || v == 0)) return false;
+  value = v;
+  return true;
+#else
+  return std::from_chars(number.data(), number.data() + number.size(), value).ec !=
+         std::errc::result_out_of_range;
+#endif
+}
 
 bool AtEnd(const FieldCursor& c) { return c.pos >= c.bytes.size(); }
 char Peek(const FieldCursor& c) { return c.bytes[c.pos]; }
@@ -134,8 +153,7 @@ double ParseDecimal(std::string_view text) {
     number += *e;
   }
   double value = 0;
-  if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
-      std::errc::result_out_of_range)
+  if (!ReadDouble(number, value))
     value = MagnitudeOf(mantissa, exponent) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   return negative ? -value : value;
 }

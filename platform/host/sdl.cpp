@@ -15,9 +15,11 @@ namespace {
 constexpr int kRefreshesPerSecond = 60;
 // Longest sleep in WaitTick, so window events and keys are never kept long.
 constexpr auto kEventLatency = std::chrono::milliseconds(4);
-// Programs poll between nearly every two steps; asking the window system for
-// events that often would cost more than the steps themselves.
-constexpr auto kEventPollInterval = std::chrono::milliseconds(1);
+// Programs poll between nearly every two steps, and a waiting program wakes
+// on every play tick; asking the window system for events that often would
+// cost more than the steps themselves, or than the wait. A key read 4 ms
+// late is still read in the frame it was pressed.
+constexpr auto kEventPollInterval = std::chrono::milliseconds(4);
 constexpr int kScreenshotNumbers = 10000;
 
 SdlHost::Clock::time_point RefreshDeadline(SdlHost::Clock::time_point start, uint64_t n) {
@@ -37,16 +39,18 @@ std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::p
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(std::string* error) {
+std::unique_ptr<SdlHost> SdlHost::Open(std::string name, std::string* error) {
   std::unique_ptr<SdlDisplay> display = SdlDisplay::Open(error);
   if (!display) return nullptr;
-  return std::unique_ptr<SdlHost>(new SdlHost(std::move(display)));
+  return std::unique_ptr<SdlHost>(new SdlHost(std::move(name), std::move(display)));
 }
 
-SdlHost::SdlHost(std::unique_ptr<SdlDisplay> display) : display_(std::move(display)) {}
+SdlHost::SdlHost(std::string name, std::unique_ptr<SdlDisplay> display)
+    : name_(std::move(name)), display_(std::move(display)), pads_(std::make_unique<SdlPads>()) {}
 
 SdlHost::~SdlHost() {
   sound_.Stop();
+  pads_.reset();
   display_.reset();
   SDL_Quit();
 }
@@ -55,6 +59,12 @@ void SdlHost::Attach(Platform& platform) {
   platform_ = &platform;
   refresh_start_ = Clock::now();
   sound_.Start(platform.music);
+  if (!sound_.HasDevice()) SaySilent("no sound device");
+}
+
+// Said once, so a player without sound knows it is not a fault of the game.
+void SdlHost::SaySilent(const char* why) const {
+  std::fprintf(stderr, "%s: %s; running silent\n", name_.c_str(), why);
 }
 
 void SdlHost::Pump() {
@@ -62,6 +72,7 @@ void SdlHost::Pump() {
   if (now >= next_events_) {
     next_events_ = now + kEventPollInterval;
     if (HandleEvents(true) == Input::Closed) closed_ = true;
+    if (std::string key = pads_->Repeat(now); !key.empty()) Deliver(std::move(key));
   }
   if (closed_) throw HostStop{HostStop::Why::Closed};
   RefreshIfDue();
@@ -113,7 +124,8 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         display_->Invalidate();
         break;
       case SDL_AUDIODEVICEREMOVED:
-        if (!event.adevice.iscapture) sound_.DeviceRemoved(event.adevice.which);
+        if (!event.adevice.iscapture && sound_.DeviceRemoved(event.adevice.which))
+          SaySilent("sound device removed");
         break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
@@ -127,11 +139,26 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         if (deliver_keys)
           for (std::string& key : keys_.FromText(event.text.text)) Deliver(std::move(key));
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        if (HandlePad(event, deliver_keys) == Input::Key && input == Input::None)
+          input = Input::Key;
+        break;
       default:
         break;
     }
   }
   return input;
+}
+
+SdlHost::Input SdlHost::HandlePad(const SDL_Event& event, bool deliver_keys) {
+  bool pressed = false;
+  std::string key = pads_->Handle(event, Clock::now(), &pressed);
+  if (deliver_keys && !key.empty()) Deliver(std::move(key));
+  return pressed ? Input::Key : Input::None;
 }
 
 SdlHost::Input SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys) {

@@ -1,5 +1,6 @@
 // The window host: presents the machine in an SDL window at 60 Hz, feeds it
-// the keyboard, the wall clock and the 600 Hz play tick, and sounds its voice.
+// the keyboard, game controllers, the wall clock and the 600 Hz play tick, and
+// sounds its voice.
 #pragma once
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_keys.h"
+#include "platform/host/sdl_pads.h"
 #include "platform/host/sdl_sound.h"
 
 namespace veld {
@@ -20,7 +22,8 @@ class SdlHost final : public Host {
   using Clock = std::chrono::steady_clock;
 
   // Opens the window; nullptr and a message when there is no display.
-  static std::unique_ptr<SdlHost> Open(std::string* error);
+  // `name` starts the host's own messages on standard error.
+  static std::unique_ptr<SdlHost> Open(std::string name, std::string* error);
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   ~SdlHost() override;
@@ -40,17 +43,21 @@ class SdlHost final : public Host {
  private:
   enum class Input { None, Key, Closed };
 
-  explicit SdlHost(std::unique_ptr<SdlDisplay> display);
+  SdlHost(std::string name, std::unique_ptr<SdlDisplay> display);
+  void SaySilent(const char* why) const;
   Input HandleEvents(bool deliver_keys);
   Input HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys);
+  Input HandlePad(const SDL_Event& event, bool deliver_keys);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
   void Deliver(std::string key);
   void RefreshIfDue();
   void SaveScreenshot();
 
+  std::string name_;
   Platform* platform_ = nullptr;
   std::unique_ptr<SdlDisplay> display_;
   SdlKeys keys_;
+  std::unique_ptr<SdlPads> pads_;
   SdlSound sound_;
   bool closed_ = false;
   Clock::time_point next_events_;  // no event poll before this

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/compose.h"
 #include "platform/screen.h"
@@ -28,6 +29,24 @@ bool ShowsNothing(const char* driver) {
   return name == "offscreen" || name == "dummy";
 }
 
+// Mesa's llvmpipe, softpipe and swrast (what a virtual machine without a
+// graphics card gets) name themselves in the OpenGL renderer string.
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return false;  // opengl, opengles2
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* gl = get_string ? get_string(kGlRenderer) : nullptr;
+  if (!gl) return false;
+  std::string renderer_name = reinterpret_cast<const char*>(gl);
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (renderer_name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
@@ -46,39 +65,76 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
 }
 
 bool SdlDisplay::Create(std::string* error) {
-  int scale = DefaultScale();
-  window_ = SDL_CreateWindow("VELDRAKE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kWidth * scale, kHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_) {
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               kWidth, kHeight);
+  // SDL's software renderer draws into the window's own surface, not through
+  // OpenGL, which on a machine without a graphics card is itself software.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!CreateWindowAndRenderer(0)) return Failed(error);
+  // A graphics driver that draws with the CPU costs several times what SDL's
+  // own software renderer does for this one flat picture.
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && RasterisesOnCpu(renderer_)) {
+    DestroyWindowAndRenderer();
+    if (!CreateWindowAndRenderer(SDL_RENDERER_SOFTWARE)) {
+      DestroyWindowAndRenderer();
+      if (!CreateWindowAndRenderer(0)) return Failed(error);
+    }
   }
-  if (!frame_) {
-    *error = std::string("cannot open a window: ") + SDL_GetError();
-    return false;
-  }
-  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, kWidth / 2, kHeight / 2);
+  SDL_ShowWindow(window_);
   composed_.assign(Screen::kPageSize, 0);
   shown_.assign(Screen::kPageSize, 0xFF000000u);
   return true;
 }
 
-SdlDisplay::~SdlDisplay() {
+bool SdlDisplay::Failed(std::string* error) {
+  *error = std::string("cannot open a window: ") + SDL_GetError();
+  return false;
+}
+
+// Hidden until the renderer is settled, so a second try shows no flash.
+bool SdlDisplay::CreateWindowAndRenderer(Uint32 renderer_flags) {
+  int scale = DefaultScale();
+  window_ = SDL_CreateWindow("VELDRAKE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kWidth * scale, kHeight * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
+  if (renderer_) frame_ = CreateTexture(SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  if (!frame_) return false;
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void SdlDisplay::DestroyWindowAndRenderer() {
   if (scaled_) SDL_DestroyTexture(scaled_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  scaled_ = frame_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  scaled_factor_ = 0;
+}
+
+// The composed words are 0xFFRRGGBB: as a format without alpha they copy
+// without blending, and match the window's usual format, so a software
+// renderer copies them without converting.
+SDL_Texture* SdlDisplay::CreateTexture(int access, int w, int h) {
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, access, w, h);
+  if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  return texture;
+}
+
+SdlDisplay::~SdlDisplay() {
+  DestroyWindowAndRenderer();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlDisplay::Show(const Screen& screen) {
-  ComposeRgba(screen, composed_.data());
-  if (composed_ != shown_) {
-    shown_.swap(composed_);
-    dirty_ = true;
+  if (picture_.Update(screen)) {
+    ComposeRgba(screen, composed_.data());
+    if (composed_ != shown_) {
+      shown_.swap(composed_);
+      dirty_ = true;
+    }
   }
   if (!dirty_) return;  // an unchanged picture costs no upload and no present
   Upload();
@@ -107,8 +163,7 @@ SDL_Rect SdlDisplay::PictureRect() const {
 SDL_Texture* SdlDisplay::ScaledTexture(int factor) {
   if (scaled_ && scaled_factor_ == factor) return scaled_;
   if (scaled_) SDL_DestroyTexture(scaled_);
-  scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                              kWidth * factor, kHeight * factor);
+  scaled_ = CreateTexture(SDL_TEXTUREACCESS_TARGET, kWidth * factor, kHeight * factor);
   scaled_factor_ = scaled_ ? factor : 0;
   if (scaled_) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
   return scaled_;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/sdl_picture_state.h"
+
 namespace veld {
 
 class Screen;
@@ -35,6 +37,10 @@ class SdlDisplay {
  private:
   SdlDisplay() = default;
   bool Create(std::string* error);
+  static bool Failed(std::string* error);
+  bool CreateWindowAndRenderer(Uint32 renderer_flags);
+  void DestroyWindowAndRenderer();
+  SDL_Texture* CreateTexture(int access, int w, int h);
   void Upload();
   void Present();
   SDL_Rect PictureRect() const;
@@ -47,6 +53,7 @@ class SdlDisplay {
   int scaled_factor_ = 0;
   bool aspect_4_3_ = false;
   bool dirty_ = true;
+  PictureState picture_;  // what shown_ was composed from
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> shown_;
 };

@@ -1,5 +1,7 @@
 #include "platform/host/sdl_sound.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "platform/music.h"
@@ -10,6 +12,21 @@ namespace {
 // 512 samples are 10.7 ms, well inside the 25 ms the game's sounds may lag.
 constexpr Uint16 kDeviceSamples = 512;
 constexpr int kTicksPerSecond = SquareVoice::kSampleRate / SquareVoice::kSamplesPerTick;
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// SDL tries ALSA among its drivers, and ALSA prints every failed probe of a
+// machine without a sound card to standard error. Its printer is replaced in
+// the copy SDL loads (the same library, loaded once per process); when ALSA
+// is not installed there is nothing to quiet.
+void QuietAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(&IgnoreAlsaError);
+}
 
 }  // namespace
 
@@ -26,13 +43,15 @@ void SdlSound::StartTimer() {
   timer_ = std::thread([this] { RunTimer(); });
 }
 
-void SdlSound::DeviceRemoved(SDL_AudioDeviceID device) {
-  if (device == 0 || device != device_) return;
+bool SdlSound::DeviceRemoved(SDL_AudioDeviceID device) {
+  if (device == 0 || device != device_) return false;
   CloseDevice();
   StartTimer();
+  return true;
 }
 
 bool SdlSound::OpenDevice() {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = SquareVoice::kSampleRate;

@@ -35,8 +35,8 @@ class SdlSound {
   // Stops ticking; music is not touched after this returns.
   void Stop();
   // The audio device went away (unplugged): the timer thread takes over, so
-  // the music and with it the game keep going.
-  void DeviceRemoved(SDL_AudioDeviceID device);
+  // the music and with it the game keep going. True when it was ours.
+  bool DeviceRemoved(SDL_AudioDeviceID device);
 
   uint64_t Ticks() const { return ticks_.load(); }
   bool HasDevice() const { return device_ != 0; }

@@ -1,0 +1,78 @@
+#include "platform/host/sdl_pad_keys.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace veld {
+
+// The inputs that repeat while held, like a held key.
+std::optional<PadKeys::Held> PadKeys::RepeatingInput(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Held{Source::DpadUp, '8'};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Held{Source::DpadDown, '2'};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Held{Source::DpadLeft, '4'};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Held{Source::DpadRight, '6'};
+    case SDL_CONTROLLER_BUTTON_A: return Held{Source::Fire, ' '};
+    default: return std::nullopt;
+  }
+}
+
+std::string PadKeys::Button(uint8_t button, bool down, Clock::time_point now) {
+  // Commands act once per press: a repeated pause would undo itself.
+  if (button == SDL_CONTROLLER_BUTTON_START) return down ? "p" : "";
+  if (button == SDL_CONTROLLER_BUTTON_BACK) return down ? "s" : "";
+  std::optional<Held> input = RepeatingInput(button);
+  if (!input) return "";
+  if (down) return Press(input->source, input->key, now);
+  Release(input->source, now);
+  return "";
+}
+
+std::string PadKeys::Axis(uint8_t axis, int16_t value, Clock::time_point now) {
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+    x_ = value;
+  else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+    y_ = value;
+  else
+    return "";
+  char key = StickKey();
+  if (key == stick_) return "";
+  if (stick_) Release(Source::Stick, now);
+  stick_ = key;
+  return key ? Press(Source::Stick, key, now) : "";
+}
+
+// The axis further from the centre decides; up is negative.
+char PadKeys::StickKey() const {
+  int ax = std::abs(x_), ay = std::abs(y_);
+  int threshold = stick_ ? kStickOff : kStickOn;
+  if (std::max(ax, ay) < threshold) return 0;
+  if (ay >= ax) return y_ < 0 ? '8' : '2';
+  return x_ < 0 ? '4' : '6';
+}
+
+std::string PadKeys::Press(Source source, char key, Clock::time_point now) {
+  std::erase_if(held_, [&](const Held& h) { return h.source == source; });
+  held_.push_back({source, key});
+  next_repeat_ = now + kRepeatDelay;
+  return std::string(1, key);
+}
+
+// Letting go of the repeating input hands the repeat to the one held before
+// it, at the repeat rate: walking resumes after a shot.
+void PadKeys::Release(Source source, Clock::time_point now) {
+  bool repeating = !held_.empty() && held_.back().source == source;
+  std::erase_if(held_, [&](const Held& h) { return h.source == source; });
+  if (repeating) next_repeat_ = now + kRepeatInterval;
+}
+
+// One key per call at most: after a stall the repeat goes on from now
+// rather than making up for the keys it missed.
+std::string PadKeys::Repeat(Clock::time_point now) {
+  if (held_.empty() || now < next_repeat_) return "";
+  next_repeat_ += kRepeatInterval;
+  if (next_repeat_ <= now) next_repeat_ = now + kRepeatInterval;
+  return std::string(1, held_.back().key);
+}
+
+}  // namespace veld

@@ -1,0 +1,73 @@
+// The browser host: presents the machine on the page's canvas at 60 Hz,
+// feeds it the keys the page hands over, the page's clock and the 600 Hz
+// play tick, sounds its voice through Web Audio, and keeps VELDRAKE.CFG in
+// the browser's storage. Every wait returns to the browser until the next
+// tick, refresh, key or audio request.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host/web/web_display.h"
+#include "platform/host/web/web_store.h"
+#include "platform/host/web/web_ticker.h"
+
+namespace veld {
+
+class Screen;
+struct ShellResult;
+
+class WebHost final : public Host {
+ public:
+  static constexpr const char* kGameDir = "/game";
+  static constexpr const char* kSavedDir = "/saved";
+
+  WebHost();
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+  ~WebHost() override;
+
+  void Attach(Platform& platform) override;
+  void Pump() override;
+  void WaitTick() override;
+  uint64_t PlayTicks() const override;
+  int32_t TimeOfDayCentis() override;
+
+  // The page's side, called between waits.
+  bool KeyDown(std::string_view key, std::string_view code);
+  float* Fill(int samples);
+  // The text layer's rows that show something, one UTF-8 line each.
+  const std::string& TextLines();
+
+  // After the run: silence, the last screen stays, the lines go to the page.
+  void Finish(const ShellResult& result);
+
+  // The one host of the page, for the page's calls (null before and after).
+  static WebHost* Current() { return current_; }
+
+ private:
+  void RefreshIfDue(double now);
+  void RecordFrame(double now);
+
+  static WebHost* current_;
+  Platform* platform_ = nullptr;
+  std::unique_ptr<WebTicker> ticker_;  // from Attach on
+  WebDisplay display_;
+  WebStore store_;
+  std::deque<std::string> keys_;
+  std::vector<float> samples_;
+  std::string text_lines_;
+  double refresh_start_ = 0;
+  uint64_t refreshes_ = 0;  // refreshes since refresh_start_
+  double awake_since_ = 0;
+  double work_ms_ = 0;      // awake time since the last shown frame
+  double last_frame_ = -1;  // when the last frame was shown
+  bool finished_ = false;
+};
+
+}  // namespace veld

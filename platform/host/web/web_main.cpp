@@ -1,0 +1,50 @@
+// The page's module: all three programs on one platform, starting with the
+// title; the page calls in with keys and audio requests between waits.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "apps/programs.h"
+#include "platform/host/web/web_host.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+
+extern "C" {
+
+// A keydown on the page: true when the programs take it (the page then keeps
+// it from the browser).
+EMSCRIPTEN_KEEPALIVE int veld_web_key_down(const char* key, const char* code) {
+  veld::WebHost* host = veld::WebHost::Current();
+  return host && host->KeyDown(key, code) ? 1 : 0;
+}
+
+// Web Audio asks for samples: the play ticks they hold are counted as they
+// are rendered.
+EMSCRIPTEN_KEEPALIVE float* veld_web_fill(int samples) {
+  veld::WebHost* host = veld::WebHost::Current();
+  return host ? host->Fill(samples) : nullptr;
+}
+
+// The rows of the text layer that show something, UTF-8 (for the page's
+// tests: what the screen says, not how it looks).
+EMSCRIPTEN_KEEPALIVE const char* veld_web_text() {
+  veld::WebHost* host = veld::WebHost::Current();
+  return host ? host->TextLines().c_str() : "";
+}
+
+}  // extern "C"
+
+int main() {
+  try {
+    static veld::WebHost host;  // the page's calls may come after main returns
+    static veld::Platform platform(host);
+    platform.system.SetDirectory(veld::WebHost::kGameDir);
+    veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), "VELDOPEN");
+    host.Finish(result);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "VELDRAKE: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

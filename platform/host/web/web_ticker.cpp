@@ -1,0 +1,61 @@
+#include "platform/host/web/web_ticker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/music.h"
+
+namespace veld {
+
+bool WebTicker::FromAudio(double now_ms) const { return now_ms - last_fill_ms_ < kAudioStallMs; }
+
+// Every 80 samples is one play tick; a slice may straddle two requests.
+void WebTicker::Fill(float* out, int n, double now_ms) {
+  if (stopped_) {
+    std::fill(out, out + n, 0.0f);
+    return;
+  }
+  last_fill_ms_ = now_ms;
+  timer_running_ = false;
+  while (n > 0) {
+    if (slice_pos_ == SquareVoice::kSamplesPerTick) {
+      Tick();
+      voice_.Render(music_.VoiceFrequency(), slice_.data(), SquareVoice::kSamplesPerTick);
+      slice_pos_ = 0;
+    }
+    int take = std::min(n, SquareVoice::kSamplesPerTick - slice_pos_);
+    std::copy_n(slice_.data() + slice_pos_, take, out);
+    slice_pos_ += take;
+    out += take;
+    n -= take;
+  }
+}
+
+// The timer counts from where the audio left off, never from the time the
+// audio was silent, so a stall is not made up in one burst of music.
+void WebTicker::RestartTimer(double now_ms) {
+  timer_running_ = true;
+  timer_start_ms_ = now_ms;
+  timer_start_ticks_ = ticks_;
+}
+
+void WebTicker::CatchUp(double now_ms) {
+  if (stopped_ || FromAudio(now_ms)) return;
+  if (!timer_running_) RestartTimer(now_ms);
+  double elapsed = std::max(0.0, now_ms - timer_start_ms_);
+  auto due = timer_start_ticks_ + static_cast<uint64_t>(elapsed * kTicksPerSecond / 1000);
+  while (ticks_ < due) Tick();
+}
+
+double WebTicker::NextTimerTickMs(double now_ms) const {
+  if (stopped_ || FromAudio(now_ms) || !timer_running_) return now_ms + kAudioStallMs;
+  double next = static_cast<double>(ticks_ - timer_start_ticks_ + 1);
+  return timer_start_ms_ + next * 1000 / kTicksPerSecond;
+}
+
+void WebTicker::Tick() {
+  music_.Tick();
+  ++ticks_;
+}
+
+}  // namespace veld

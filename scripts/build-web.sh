@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what the browser build needs from Debian's packages and builds the
+# page into build-web/: index.html, veld.js, veld.wasm and veld.data (the
+# data files). The native build (build/) comes first: it makes the font
+# table and the data files the page ships.
+#   scripts/build-web.sh [NATIVE_BUILD_DIR [WEB_BUILD_DIR]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+native="$(realpath -m "${1:-build}")"
+web="$(realpath -m "${2:-build-web}")"
+./scripts/install-deps.sh
+packages=(emscripten node-acorn)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# emscripten's JavaScript optimizer loads acorn from Debian's Node modules.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release; fi
+cmake --build "$native" --target veld_game_data veld-run
+emcmake cmake -S platform/host/web -B "$web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELD_NATIVE_BUILD="$native" >/dev/null
+cmake --build "$web"
+echo "The page is in $web: ./scripts/serve-web.sh serves it."

@@ -1,0 +1,129 @@
+// A game controller's events as keys: which input gives which key, the
+// stick's dead zone, and the repeat of a held direction or fire button.
+#include "platform/host/sdl_pad_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace veld {
+namespace {
+
+using std::chrono::milliseconds;
+
+// One step of a script: at `ms`, an input (or none), then a repeat check.
+struct Step {
+  enum Kind { Down, Up, Axis, Wait } kind;
+  int ms;
+  int input = 0;  // button or axis
+  int value = 0;  // axis value
+};
+Step Down(int ms, int button) { return {Step::Down, ms, button}; }
+Step Up(int ms, int button) { return {Step::Up, ms, button}; }
+Step Move(int ms, int axis, int value) { return {Step::Axis, ms, axis, value}; }
+Step Wait(int ms) { return {Step::Wait, ms}; }
+
+struct Script {
+  const char* what;
+  std::vector<Step> steps;
+  std::string keys;  // all keys delivered, in order
+};
+
+// What the host would deliver: the event's own key, then a repeat if due.
+std::string Play(const std::vector<Step>& steps) {
+  PadKeys pad;
+  const PadKeys::Clock::time_point start{};
+  std::string keys;
+  for (const Step& s : steps) {
+    auto now = start + milliseconds(s.ms);
+    auto input = static_cast<uint8_t>(s.input);
+    if (s.kind == Step::Down) keys += pad.Button(input, true, now);
+    if (s.kind == Step::Up) keys += pad.Button(input, false, now);
+    if (s.kind == Step::Axis) keys += pad.Axis(input, static_cast<int16_t>(s.value), now);
+    keys += pad.Repeat(now);
+  }
+  return keys;
+}
+
+class PadKeysTest : public ::testing::TestWithParam<Script> {};
+
+TEST_P(PadKeysTest, DeliversTheKeysOfAHeldKey) {
+  EXPECT_EQ(Play(GetParam().steps), GetParam().keys) << GetParam().what;
+}
+
+constexpr int kUp = SDL_CONTROLLER_BUTTON_DPAD_UP;
+constexpr int kDown = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+constexpr int kLeft = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+constexpr int kRight = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+constexpr int kA = SDL_CONTROLLER_BUTTON_A;
+constexpr int kX = SDL_CONTROLLER_AXIS_LEFTX;
+constexpr int kY = SDL_CONTROLLER_AXIS_LEFTY;
+constexpr int kFull = 32767;
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, PadKeysTest,
+    ::testing::Values(
+        Script{"each input's key on its press, none on release",
+               {Down(0, kUp), Up(10, kUp), Down(20, kDown), Up(30, kDown), Down(40, kLeft),
+                Up(50, kLeft), Down(60, kRight), Up(70, kRight), Down(80, kA), Up(90, kA),
+                Down(100, SDL_CONTROLLER_BUTTON_START), Up(110, SDL_CONTROLLER_BUTTON_START),
+                Down(120, SDL_CONTROLLER_BUTTON_BACK), Up(130, SDL_CONTROLLER_BUTTON_BACK)},
+               "8246 ps"},
+        Script{"buttons without a key give none",
+               {Down(0, SDL_CONTROLLER_BUTTON_B), Down(1, SDL_CONTROLLER_BUTTON_X),
+                Down(2, SDL_CONTROLLER_BUTTON_Y), Down(3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
+                Move(4, SDL_CONTROLLER_AXIS_RIGHTX, kFull),
+                Move(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, kFull), Wait(2000)},
+               ""},
+        Script{"a held direction repeats after the delay at the interval, until released",
+               {Down(0, kUp), Wait(499), Wait(500), Wait(532), Wait(533), Wait(566), Up(570, kUp),
+                Wait(2000)},
+               "8888"},
+        Script{"a held fire button repeats; Start and Back do not",
+               {Down(0, kA), Wait(500), Up(510, kA), Down(600, SDL_CONTROLLER_BUTTON_START),
+                Wait(1200), Wait(1300)},
+               "  p"},
+        Script{"after a stall one repeat, and the interval counts from then",
+               {Down(0, kRight), Wait(3000), Wait(3001), Wait(3032), Wait(3033)},
+               "666"},
+        Script{"the stick inside the dead zone gives nothing",
+               {Move(0, kX, 8000), Move(1, kY, -8000), Wait(1000)},
+               ""},
+        Script{"the stick's further axis decides, and decides again as it moves; up is negative",
+               {Move(0, kY, -kFull), Move(10, kY, 0), Move(20, kY, kFull), Move(30, kY, 0),
+                Move(40, kX, -kFull), Move(50, kX, 0), Move(60, kX, 20000), Move(70, kY, 30000),
+                Move(80, kY, 0), Move(90, kX, 0)},
+               "824626"},
+        Script{"a stick resting near the edge does not chatter",
+               {Move(0, kX, 8300), Move(10, kX, 8100), Move(20, kX, 8300), Move(30, kX, 6000),
+                Move(40, kX, 8300)},
+               "66"},
+        Script{
+            "a held stick repeats like a held key",
+            {Move(0, kY, -kFull), Move(200, kY, -30000), Wait(500), Move(510, kY, 0), Wait(1000)},
+            "88"},
+        Script{
+            "the last input pressed repeats; letting it go resumes the one before",
+            {Down(0, kUp), Down(100, kA), Wait(599), Wait(600), Up(610, kA), Wait(642), Wait(643)},
+            "8  8"},
+        Script{"a second d-pad button takes over, and its release hands back",
+               {Down(0, kUp), Down(50, kLeft), Wait(550), Up(560, kLeft), Wait(593), Up(600, kUp),
+                Wait(2000)},
+               "8448"}),
+    [](const ::testing::TestParamInfo<Script>& p) { return "Case" + std::to_string(p.index); });
+
+TEST(PadKeys, ReleaseAllStopsTheRepeat) {
+  PadKeys pad;
+  PadKeys::Clock::time_point t{};
+  EXPECT_EQ(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767, t), "6");
+  EXPECT_EQ(pad.Button(SDL_CONTROLLER_BUTTON_A, true, t), " ");
+  pad.ReleaseAll();
+  EXPECT_EQ(pad.Repeat(t + milliseconds(5000)), "");
+  // The stick counts from the centre again: pointing gives a key at once.
+  EXPECT_EQ(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767, t + milliseconds(5001)), "6");
+}
+
+}  // namespace
+}  // namespace veld
