@@ -66,8 +66,7 @@ struct FaultGuard {
   ~FaultGuard() { SetReplaceFault({}); }
 };
 
-// What a check in a child process found: empty when all held, "skip: ..." when
-// the machine cannot set up the situation, otherwise the first broken promise.
+// Empty when the failed write kept the old file whole and alone, else what broke.
 std::string OldFileSurvived(const fs::path& dir, int error) {
   if (error != 61) return "the write ended in error " + std::to_string(error) + ", not ERR=61";
   if (Bytes(dir / kConfigFileName) != kOldBytes) return "the old file changed";
@@ -76,7 +75,8 @@ std::string OldFileSurvived(const fs::path& dir, int error) {
 }
 
 // Runs `check` in a child process (which may change its own mounts) and
-// returns what it found; a child that dies says so.
+// returns what it found: empty when all held, "skip: ..." when the machine
+// cannot set up the situation, otherwise the first broken promise.
 std::string InChild(const std::function<std::string()>& check) {
   int pipe_fds[2];
   if (pipe(pipe_fds) != 0) return "no pipe";
