@@ -1,12 +1,13 @@
 // A frame of play and a whole game. BM_FrameStep is one frame without its
 // pacing wait (speed 0): six creatures walking a real maze far from the
 // player, paint style, floor 1. BM_WholeGame plays from the title's space bar
-// to the ending with the tests' scripted player and reports the display refreshes and
+// through the ending with the tests' scripted player and reports the display refreshes and
 // the virtual seconds it played.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "game/core/game.h"
 #include "platform/host/headless.h"
@@ -59,12 +60,17 @@ BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeGame(benchmark::State& state) {
   test::TempDir dir("bench");
-  for (const char* name : {"VELDRAKE.DAT", "VELDRAKE.BGM"})
-    fs::copy_file(fs::path(VELD_GAME_DIR) / name, dir / name);
+  for (const fs::directory_entry& e : fs::directory_iterator(VELD_GAME_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("VELDPIC") || name == "VELDRAKE.BGM" || name == "VELDRAKE.DAT")
+      fs::copy_file(e.path(), dir / name);
+  }
   double refreshes = 0, seconds = 0;
   for (auto _ : state) {
     dir.Put("VELDRAKE.CFG", "1\r\n1\r\n0\r\n0\r\n");
-    const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), 0);
+    HeadlessHost host;
+    Platform platform(host);
+    const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), host, platform);
     refreshes += static_cast<double>(run.refreshes);  // at speed 0, one a frame of play
     seconds += run.virtual_seconds;
   }

@@ -1,6 +1,6 @@
 // One whole game in virtual time: the title's space bar at one second, the
-// scripted player at every display refresh, until the ending starts (it is
-// not played: reaching it ends the run) or the time limit.
+// scripted player at every display refresh, through the seven floors and the
+// ending to its farewell, or to the time limit.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ending/ending_program.h"
 #include "game/core/game.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
@@ -28,6 +29,8 @@ struct WholeGameRun {
   int deaths = 0;
   uint64_t refreshes = 0;
   double virtual_seconds = 0;
+  float ending_step = -1;  // the ending's last chunk count and scene state seen
+  int scene_state = -1;
 };
 
 namespace whole_game {
@@ -37,6 +40,7 @@ namespace whole_game {
 struct Current {
   ScriptedPlayer* player = nullptr;
   Game* game = nullptr;
+  EndingProgram* ending = nullptr;
 };
 inline Current current;
 
@@ -47,23 +51,16 @@ inline std::unique_ptr<Program> MakeWatchedGame(Platform& platform) {
   return game;
 }
 
-class EndingReached : public Program {
- public:
-  explicit EndingReached(Platform& p) : platform_(p) {}
-  void Run() override { platform_.system.EndProgram(); }
-
- private:
-  Platform& platform_;
-};
-
-inline std::unique_ptr<Program> MakeEndingReached(Platform& p) {
-  return std::make_unique<EndingReached>(p);
+inline std::unique_ptr<Program> MakeWatchedEnding(Platform& platform) {
+  auto ending = std::make_unique<EndingProgram>(platform);
+  current.ending = ending.get();
+  return ending;
 }
 
 inline constexpr ProgramEntry kPrograms[] = {
     {"VELDOPEN", &MakeTitleProgram},
     {"VELDRAKE", &MakeWatchedGame},
-    {"VELDFINI", &MakeEndingReached},
+    {"VELDFINI", &MakeWatchedEnding},
 };
 
 class Switches : public ShellObserver {
@@ -72,6 +69,7 @@ class Switches : public ShellObserver {
   void ProgramStarted(std::string_view name) override {
     current.player->Watch(nullptr);
     current.game = nullptr;
+    current.ending = nullptr;
     run_.started.emplace_back(name);
     std::ifstream in(cfg_, std::ios::binary);
     run_.files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -84,13 +82,12 @@ class Switches : public ShellObserver {
 
 }  // namespace whole_game
 
-// Plays in `dir`, which holds the data files and VELDRAKE.CFG.
-inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, int32_t clock_centis,
-                                  double time_limit_seconds = 3600) {
+// Plays in `dir`, which holds the data files and VELDRAKE.CFG. The platform
+// is the caller's, so the screen can be read afterwards.
+inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost& host,
+                                  Platform& platform, double time_limit_seconds = 3600) {
   using namespace whole_game;
   WholeGameRun run;
-  HeadlessHost host(clock_centis);
-  Platform platform(host);
   platform.system.SetDirectory(dir);
   ScriptedPlayer player;
   current.player = &player;
@@ -101,6 +98,11 @@ inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, int32_t cloc
       run.floors_reached = std::max<int>(run.floors_reached, g->Floor);
       if (g->PlayerHp <= 0 && !dead) ++run.deaths;
       dead = g->PlayerHp <= 0;
+    }
+    // The shell frees each program when it ends, so its state is read now.
+    if (EndingProgram* e = current.ending) {
+      run.ending_step = e->EndingStep;
+      run.scene_state = e->SceneState;
     }
     player.Act(p);
   });
