@@ -8,18 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 native="$(realpath -m "${1:-build}")"
 web="$(realpath -m "${2:-build-web}")"
-./scripts/install-deps.sh
-packages=(emscripten node-acorn)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+./scripts/install-deps.sh emscripten node-acorn
 # emscripten's JavaScript optimizer loads acorn from Debian's Node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 if [ ! -f "$native/CMakeCache.txt" ]; then cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release; fi

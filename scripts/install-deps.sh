@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the window need.
+# Installs every Debian package the build, the tests and the window need,
+# and any further packages named as arguments (the browser build's, say).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
