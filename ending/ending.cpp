@@ -6,6 +6,7 @@
 #include "data/config.h"
 #include "data/music_chunk.h"
 #include "ending/ending_program.h"
+#include "platform/clear_pages.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
@@ -167,19 +168,9 @@ void EndingProgram::WaitForKeyOrTimeout() {
   }
 }
 
-void EndingProgram::ClearBothPages() {
-  Screen& screen = platform_.screen;
-  for (int page = 0; page <= 1; ++page) {
-    screen.SetScreenPages(page, page);
-    screen.SetWindow(0, 0, 639, 399, false);
-    screen.ResetViewport();
-    screen.ClearScreen(ClearKind::All);
-  }
-  screen.SetTextWindow();
-}
-
 void EndingProgram::SayFarewell() {
-  ClearBothPages();
+  ClearBothPages(platform_.screen);
+  platform_.screen.SetTextWindow();
   platform_.screen.LocateText(1, 1);
   platform_.screen.PrintText(FarewellText(), true);
   platform_.system.EndProgram();

@@ -82,7 +82,6 @@ class EndingProgram : public Program {
   void FadeOut(int until);
   void FadeIn(int from, int until);
 
-  void ClearBothPages();
   [[noreturn]] void SayFarewell();
 
   Platform& platform_;

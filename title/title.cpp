@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/config.h"
+#include "platform/clear_pages.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "title/panel.h"
@@ -109,21 +110,9 @@ void TitleProgram::PrintTitleTexts() {
   screen.PrintText(CreditText(), false);
 }
 
-// Both pages blank with their full-screen window and viewport, and the text
-// layer blank too.
-void TitleProgram::ClearBothPages() {
-  Screen& screen = platform_.screen;
-  for (int page = 0; page <= 1; ++page) {
-    screen.SetScreenPages(page, page);
-    screen.SetWindow(0, 0, 639, 399, false);
-    screen.ResetViewport();
-    screen.ClearScreen(ClearKind::All);
-  }
-}
-
 // The farewell keeps the text colour last set, the credit's.
 void TitleProgram::SayFarewell() {
-  ClearBothPages();
+  ClearBothPages(platform_.screen);
   platform_.screen.LocateText(1, 1);
   platform_.screen.PrintText(FarewellText(), true);
   platform_.system.EndProgram();

@@ -44,7 +44,6 @@ class TitleProgram : public Program {
  private:
   void SetTitlePalette();
   void LoadTitleGrid();
-  void ClearBothPages();
   void PrintTitleTexts();
   [[noreturn]] void SayFarewell();
   [[noreturn]] void StartGame();

@@ -6,6 +6,7 @@
 #include "data/config.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "platform/clear_pages.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
@@ -52,12 +53,7 @@ void Game::SetUpFloor() {
   Screen& screen = platform.screen;
   Bgm.Stop();
   HasMap = 0;
-  screen.SetWindow(0, 0, 639, 399, false);
-  screen.ResetViewport();
-  for (int page = 0; page <= 1; ++page) {
-    screen.SetScreenPages(page, page);
-    screen.ClearScreen(ClearKind::All);
-  }
+  ClearBothPages(screen);
   LastKey.clear();
   FloorCleared = 0;
   Floor = static_cast<int16_t>(Floor + 1);
