@@ -27,11 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: veld-run [--dir DIR] [--clock HH:MM:SS.CC] [--key T=TEXT]... [--shot T=FILE.png]...\n"
-    "                [--wav FILE.wav] [--text FILE] [--until T] [--realtime] PROGRAM\n"
+    "usage: veld-run [--dir DIR] [--clock HH:MM:SS.CC] [--key T=TEXT]... [--hold T1-T2=KEY]...\n"
+    "                [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE] [--until T]\n"
+    "                [--realtime] PROGRAM\n"
     "       veld-run --play TEXT [--wav FILE.wav]\n"
     "T is virtual seconds from the start of the run (decimal); the clock starts at 00:00:00.00\n"
-    "unless --clock sets it.\n";
+    "unless --clock sets it. --hold presses one KEY at T1 and holds it until T2: it repeats\n"
+    "as a keyboard's key does, 30 times a second after half a second.\n";
 
 // Longest virtual time a script may name: far beyond any run, far below overflow.
 constexpr double kMaxSeconds = 1e7;
@@ -41,10 +43,16 @@ struct Timed {
   std::string value;
 };
 
+struct HeldKey {
+  double from, until;
+  std::string key;  // UTF-8, one character
+};
+
 struct Options {
   fs::path dir;  // empty: the game directory of this executable
   int32_t clock_centis = 0;
   std::vector<Timed> keys;   // UTF-8
+  std::vector<HeldKey> holds;
   std::vector<Timed> shots;  // file names
   std::optional<fs::path> wav;
   std::optional<fs::path> text;
@@ -98,6 +106,25 @@ Timed ParseTimed(const std::string& option, const std::string& arg) {
   return {*seconds, arg.substr(eq + 1)};
 }
 
+// One key: a single character, or a double-byte one in Shift-JIS.
+bool IsOneKey(const std::string& utf8) {
+  const std::string sjis = veld::Sjis(utf8);
+  if (sjis.empty()) return false;
+  return sjis.size() == (veld::IsSjisLead(static_cast<unsigned char>(sjis[0])) ? 2u : 1u);
+}
+
+// T1-T2=KEY: one key held from T1 until the later T2.
+HeldKey ParseHeld(const std::string& arg) {
+  const size_t eq = arg.find('='), dash = arg.find('-');
+  const UsageError wrong{"--hold wants T1-T2=KEY, T1 before T2 and one key, not " + arg};
+  if (eq == std::string::npos || dash == std::string::npos || dash > eq) throw wrong;
+  std::optional<double> from = ParseSeconds(arg.substr(0, dash));
+  std::optional<double> until = ParseSeconds(arg.substr(dash + 1, eq - dash - 1));
+  std::string key = arg.substr(eq + 1);
+  if (!from || !until || *until <= *from || !IsOneKey(key)) throw wrong;
+  return {*from, *until, std::move(key)};
+}
+
 class ArgReader {
  public:
   ArgReader(int argc, char** argv) : args_(argv + 1, argv + argc) {}
@@ -130,6 +157,8 @@ bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional
     SetOnce(clock, *centis, arg);
   } else if (arg == "--key") {
     o.keys.push_back(ParseTimed(arg, in.Value(arg)));
+  } else if (arg == "--hold") {
+    o.holds.push_back(ParseHeld(in.Value(arg)));
   } else if (arg == "--shot") {
     o.shots.push_back(ParseTimed(arg, in.Value(arg)));
   } else if (arg == "--wav") {
@@ -152,7 +181,7 @@ bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional
 }
 
 void CheckPlayAlone(const Options& o, bool dir, bool clock) {
-  bool others = dir || clock || !o.keys.empty() || !o.shots.empty() || o.text || o.until ||
+  bool others = dir || clock || !o.keys.empty() || !o.holds.empty() || !o.shots.empty() || o.text || o.until ||
                 o.realtime || !o.program.empty();
   if (others) throw UsageError{"--play takes only --wav"};
 }
@@ -248,6 +277,7 @@ int RunScript(const Options& o) {
   veld::Platform platform(host);
   platform.system.SetDirectory(o.dir);
   for (const Timed& key : o.keys) host.AddKeys(key.seconds, veld::Sjis(key.value));
+  for (const HeldKey& h : o.holds) host.AddHeldKey(h.from, h.until, veld::Sjis(h.key));
   veld::ShotSchedule shots(host);
   for (const Timed& at : o.shots) shots.Add(at.seconds, at.value);
   SoundRecorder sound;

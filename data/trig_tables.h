@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace veld {
 
@@ -11,8 +12,12 @@ struct TrigTables {
   std::array<float, 360> CosTable{};
 };
 
-// Entry i is sin/cos(i * 0.0174532) in single precision; SinTable(0),
-// SinTable(180), CosTable(90) and CosTable(270) are then set to exactly 0.
+// Entry i is the single value nearest to sin/cos of the single angle
+// i * 0.0174532, the same bits in every build; SinTable(0), SinTable(180),
+// CosTable(90) and CosTable(270) are then set to exactly 0.
 void BuildTrigTables(TrigTables& tables);
+
+// A digest of the tables' bits, to compare builds.
+uint64_t TrigTablesDigest(const TrigTables& tables);
 
 }  // namespace veld

@@ -73,6 +73,8 @@ System::~System() = default;
 
 void System::Reset() {
   keys_.clear();
+  ignoring_held_ = false;
+  pressed_since_.clear();
   last_empty_key_tick_ = UINT64_MAX;
   seed_ = kStartSeed;
   for (auto& slot : channels_) slot.reset();
@@ -94,10 +96,20 @@ std::string System::ReadKey() {
   return key;
 }
 
-bool System::PushKey(std::string key) {
-  if (key.empty() || keys_.size() >= static_cast<size_t>(kKeyBufferSize)) return false;
+bool System::PushKey(std::string key, bool repeat) {
+  if (key.empty()) return false;
+  // A repeat without a fresh press since the question came is the same hold.
+  if (ignoring_held_ && repeat && !pressed_since_.contains(key)) return false;
+  if (ignoring_held_ && !repeat) pressed_since_.insert(key);
+  if (keys_.size() >= static_cast<size_t>(kKeyBufferSize)) return false;
   keys_.push_back(std::move(key));
   return true;
+}
+
+void System::IgnoreHeldKeys() {
+  keys_.clear();
+  ignoring_held_ = true;
+  pressed_since_.clear();
 }
 
 // --- Clock and random numbers -------------------------------------------------

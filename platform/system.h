@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,15 @@ class System {
   // --- Keyboard ---------------------------------------------------------
   // Next key (one character; two bytes for a double-byte code) or "".
   std::string ReadKey();
-  // Host side: queue one key. Returns false (key dropped) when full.
-  bool PushKey(std::string key);
+  // Host side: queue one key; `repeat` marks the keyboard's own repeat of a
+  // held key. Returns false when the key is dropped (buffer full, or a key
+  // held through IgnoreHeldKeys).
+  bool PushKey(std::string key, bool repeat = false);
   size_t KeysWaiting() const { return keys_.size(); }
+  // Empties the buffer for a question: a key held down from before this call
+  // gives no further input (its repeats are dropped) until it is released and
+  // pressed again. A fresh press of any key is taken as usual.
+  void IgnoreHeldKeys();
 
   // --- Clock and random numbers -----------------------------------------
   float ReadTimer();
@@ -70,6 +77,10 @@ class System {
 
   Host* host_;
   std::deque<std::string> keys_;
+  // Since the last IgnoreHeldKeys: the keys pressed afresh, whose repeats
+  // count again.
+  bool ignoring_held_ = false;
+  std::set<std::string> pressed_since_;
   uint64_t last_empty_key_tick_ = UINT64_MAX;
   uint32_t seed_ = kStartSeed;
   std::filesystem::path dir_ = ".";

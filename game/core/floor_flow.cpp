@@ -163,14 +163,14 @@ void Game::DeathSequence() {
 
   screen.SetTextColour(4);
   PrintAt(screen, 12, 30, Sjis("【ＧＡＭＥ　ＯＶＥＲ】"));
-  DiscardKeys();
+  DiscardKeysAndHeld();
   WaitForKey();
 
   screen.SetTextColour(2);
   PrintAt(screen, 12, 30, Sjis("【ＣＯＮＴＩＮＵＥ？】"));
   screen.SetTextColour(7);
   PrintAt(screen, 14, 30, "  Hit Key [Y] or [N]. ");
-  DiscardKeys();
+  DiscardKeysAndHeld();
   const std::string key = WaitForKey();
   if (key != "y" && key != "Y") platform.system.RunProgram("VELDOPEN");
 

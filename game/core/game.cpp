@@ -80,7 +80,8 @@ void Game::BuildSinCos() {
 int Game::RandomBelow(int n) {
   float r = platform.system.Random();
   int v = static_cast<int>(std::floor(r * static_cast<float>(n)));
-  // r < 1, but single-precision rounding of r * n could still reach n.
+  // A guard only: the largest r is 1 - 2^-24, whose single product with any
+  // whole n rounds to less than n.
   return v < n ? v : n - 1;
 }
 

@@ -213,6 +213,9 @@ class Game : public Program {
   void HandlePlayerKey();
   void CheckPickups();
   void DiscardKeys();  // ReadKey until the buffer is empty
+  // DiscardKeys before a question: a key still held from before gives no
+  // answer until it is released and pressed again.
+  void DiscardKeysAndHeld();
 
   // --- Frame step (game/view/frame_step.cpp) ---------------------------------
   void FrameStep();

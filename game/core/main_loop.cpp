@@ -98,7 +98,7 @@ void Game::SettingsDialog() {
   PrintAt(screen, 10, 32, Sjis("<<<< 設定変更 >>>>"), true);
 
   auto choose_one_or_two = [this]() {
-    DiscardKeys();
+    DiscardKeysAndHeld();
     for (;;) {
       const std::string key = WaitForKey();
       if (key == "1" || key == "2") return key == "1";
@@ -116,7 +116,7 @@ void Game::SettingsDialog() {
   ShowPage(screen, kSpeedPage);
   screen.LocateText(14, 47);
   screen.PrintNumber(Speed / 2, false);
-  DiscardKeys();
+  DiscardKeysAndHeld();
   const std::string key = WaitForKey();
   // A digit is its value; any other key reads as the number 0.
   Speed = static_cast<int16_t>(IsDigitKey(key) ? 2 * (key[0] - '0') : 0);

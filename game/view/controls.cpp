@@ -103,4 +103,9 @@ void Game::DiscardKeys() {
   }
 }
 
+void Game::DiscardKeysAndHeld() {
+  DiscardKeys();
+  platform.system.IgnoreHeldKeys();
+}
+
 }  // namespace veld

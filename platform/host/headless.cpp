@@ -26,9 +26,16 @@ void HeadlessHost::AddKeys(double seconds, const std::string& sjis_keys) {
   uint64_t at = TicksOf(seconds);
   for (size_t i = 0; i < sjis_keys.size();) {
     size_t n = IsSjisLead(static_cast<unsigned char>(sjis_keys[i])) && i + 1 < sjis_keys.size() ? 2 : 1;
-    keys_.emplace(at, sjis_keys.substr(i, n));
+    keys_.emplace(at, ScriptKey{sjis_keys.substr(i, n), false});
     i += n;
   }
+}
+
+void HeadlessHost::AddHeldKey(double from, double until, const std::string& sjis_key) {
+  const uint64_t down = TicksOf(from), up = TicksOf(until);
+  keys_.emplace(down, ScriptKey{sjis_key, false});
+  for (uint64_t t = down + kRepeatDelayTicks; t < up; t += kRepeatIntervalTicks)
+    keys_.emplace(t, ScriptKey{sjis_key, true});
 }
 
 void HeadlessHost::AddAction(double seconds, std::function<void(Platform&)> action) {
@@ -44,7 +51,8 @@ void HeadlessHost::DeliverDue() {
     action(*platform_);
   }
   while (!keys_.empty() && keys_.begin()->first <= ticks_) {
-    platform_->system.PushKey(keys_.begin()->second);
+    ScriptKey& k = keys_.begin()->second;
+    platform_->system.PushKey(std::move(k.key), k.repeat);
     keys_.erase(keys_.begin());
   }
 }

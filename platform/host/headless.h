@@ -28,8 +28,16 @@ class HeadlessHost : public Host {
   uint64_t PlayTicks() const override { return ticks_; }
   int32_t TimeOfDayCentis() override;
 
+  // A held key repeats as a keyboard's usually does: after half a second,
+  // 30 times a second.
+  static constexpr int kRepeatDelayTicks = 300;
+  static constexpr int kRepeatIntervalTicks = 20;
+
   // Keys (Shift-JIS, one key per character) delivered at virtual time t.
   void AddKeys(double seconds, const std::string& sjis_keys);
+  // One key (Shift-JIS) pressed at `from` and held until `until`: the press,
+  // then the keyboard's repeats while it is held.
+  void AddHeldKey(double from, double until, const std::string& sjis_key);
   // Called once when virtual time first reaches t (before that tick's refresh).
   void AddAction(double seconds, std::function<void(Platform&)> action);
   // WaitTick throws HostStop{TimeLimit} once virtual time reaches t.
@@ -53,7 +61,11 @@ class HeadlessHost : public Host {
   int32_t start_centis_;
   uint64_t ticks_ = 0;
   uint64_t limit_ = UINT64_MAX;
-  std::multimap<uint64_t, std::string> keys_;
+  struct ScriptKey {
+    std::string key;
+    bool repeat;
+  };
+  std::multimap<uint64_t, ScriptKey> keys_;
   std::multimap<uint64_t, std::function<void(Platform&)>> actions_;
   std::function<void(Platform&)> tick_hook_;
   std::function<void(Platform&)> refresh_hook_;

@@ -72,7 +72,7 @@ void SdlHost::Pump() {
   if (now >= next_events_) {
     next_events_ = now + kEventPollInterval;
     if (HandleEvents(true) == Input::Closed) closed_ = true;
-    if (std::string key = pads_->Repeat(now); !key.empty()) Deliver(std::move(key));
+    if (std::string key = pads_->Repeat(now); !key.empty()) Deliver(std::move(key), true);
   }
   if (closed_) throw HostStop{HostStop::Why::Closed};
   RefreshIfDue();
@@ -137,7 +137,8 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         break;
       case SDL_TEXTINPUT:
         if (deliver_keys)
-          for (std::string& key : keys_.FromText(event.text.text)) Deliver(std::move(key));
+          for (std::string& key : keys_.FromText(event.text.text))
+            Deliver(std::move(key), keys_.TextRepeats());
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -157,7 +158,7 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
 SdlHost::Input SdlHost::HandlePad(const SDL_Event& event, bool deliver_keys) {
   bool pressed = false;
   std::string key = pads_->Handle(event, Clock::now(), &pressed);
-  if (deliver_keys && !key.empty()) Deliver(std::move(key));
+  if (deliver_keys && !key.empty()) Deliver(std::move(key), false);
   return pressed ? Input::Key : Input::None;
 }
 
@@ -165,7 +166,7 @@ SdlHost::Input SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver
   if (HandleHostKey(key)) return Input::None;
   if (deliver_keys) {
     std::string k = keys_.FromKeyDown(key);
-    if (!k.empty()) Deliver(std::move(k));
+    if (!k.empty()) Deliver(std::move(k), key.repeat != 0);
   }
   return key.repeat ? Input::None : Input::Key;
 }
@@ -182,7 +183,9 @@ bool SdlHost::HandleHostKey(const SDL_KeyboardEvent& key) {
   return true;
 }
 
-void SdlHost::Deliver(std::string key) { platform_->system.PushKey(std::move(key)); }
+void SdlHost::Deliver(std::string key, bool repeat) {
+  platform_->system.PushKey(std::move(key), repeat);
+}
 
 void SdlHost::SaveScreenshot() {
   std::optional<std::filesystem::path> path = NextScreenshotPath(platform_->system.Directory());

@@ -49,7 +49,8 @@ class SdlHost final : public Host {
   Input HandleKeyDown(const SDL_KeyboardEvent& key, bool deliver_keys);
   Input HandlePad(const SDL_Event& event, bool deliver_keys);
   bool HandleHostKey(const SDL_KeyboardEvent& key);
-  void Deliver(std::string key);
+  // `repeat`: the keyboard's or the controller's repeat of a held input.
+  void Deliver(std::string key, bool repeat);
   void RefreshIfDue();
   void SaveScreenshot();
 

@@ -59,6 +59,7 @@ size_t Utf8Length(unsigned char lead) {
 
 std::string SdlKeys::FromKeyDown(const SDL_KeyboardEvent& event) {
   keypad_echo_ = 0;
+  text_repeat_ = event.repeat != 0;
   if (char digit = KeypadDigit(event.keysym.scancode)) {
     keypad_echo_ = digit;
     return std::string(1, digit);

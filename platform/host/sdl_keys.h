@@ -17,8 +17,12 @@ class SdlKeys {
   std::string FromKeyDown(const SDL_KeyboardEvent& event);
   // The keys of a text input event, one per character (Shift-JIS).
   std::vector<std::string> FromText(const char* utf8);
+  // True when the text comes from a held key's repeat: text input follows
+  // the key press that typed it.
+  bool TextRepeats() const { return text_repeat_; }
 
  private:
+  bool text_repeat_ = false;
   // A keypad digit read from its key press; its text echo (with Num Lock
   // on) must not count as a second key.
   char keypad_echo_ = 0;

@@ -111,6 +111,48 @@ TEST_F(SystemTest, PollingLoopReachesAScriptedKey) {
   EXPECT_EQ(host.PlayTicks(), 600u);
 }
 
+// After IgnoreHeldKeys a repeat counts only once its key has been pressed
+// afresh; fresh presses count as always, and a program start forgets it all.
+TEST_F(SystemTest, HeldKeysGiveNoInputUntilPressedAfresh) {
+  sys.PushKey("8");
+  sys.PushKey("8", true);
+  sys.IgnoreHeldKeys();
+  EXPECT_EQ(sys.KeysWaiting(), 0u);
+  EXPECT_FALSE(sys.PushKey("8", true));
+  EXPECT_FALSE(sys.PushKey("2", true));
+  EXPECT_TRUE(sys.PushKey("8"));  // released and pressed again
+  EXPECT_TRUE(sys.PushKey("8", true));
+  EXPECT_FALSE(sys.PushKey("2", true));
+  EXPECT_EQ(sys.ReadKey(), "8");
+  EXPECT_EQ(sys.ReadKey(), "8");
+  EXPECT_EQ(sys.ReadKey(), "");
+
+  sys.IgnoreHeldKeys();  // the next question forgets the fresh presses
+  EXPECT_FALSE(sys.PushKey("8", true));
+  sys.Reset();
+  EXPECT_TRUE(sys.PushKey("8", true));
+}
+
+// Without a question in between, a held key's repeats are keys like any other.
+TEST_F(SystemTest, RepeatsCountWhenNothingIgnoresThem) {
+  EXPECT_TRUE(sys.PushKey("8", true));
+  EXPECT_EQ(sys.ReadKey(), "8");
+}
+
+// A scripted hold: the press, then a repeat after half a second and every
+// thirtieth of a second while held; the release ends the repeats.
+TEST(HeadlessHold, RepeatsLikeAKeyboardUntilReleased) {
+  HeadlessHost host;
+  Platform platform(host);
+  host.AddHeldKey(1.0, 1.6, "8");
+  std::vector<uint64_t> at;
+  for (int i = 0; i < 1200; ++i) {
+    host.WaitTick();
+    while (!platform.system.ReadKey().empty()) at.push_back(host.PlayTicks());
+  }
+  EXPECT_EQ(at, (std::vector<uint64_t>{600, 900, 920, 940}));
+}
+
 // --- Clock --------------------------------------------------------------------
 
 TEST(SystemClock, ReadTimerIsSecondsSinceMidnight) {

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """The browser build in a real browser: builds the page, serves it on
 127.0.0.1, drives headless Chromium through the DevTools protocol and checks
-that the title's texts are on the canvas (against the headless host's
-picture), that SPACE starts the game and the first floor's title shows and
-its tune sounds, that the arrows turn the view, that a settings change
-survives a reload, F10's 4:3 picture, the farewell and a fatal error on the
-page, play without Web Audio, and that the page logs no errors. It reports
+that the sine and cosine tables hold the native build's bits, that the
+title's texts are on the canvas (against the headless host's picture), that
+SPACE starts the game and the first floor's title shows and its tune sounds,
+that the arrows turn the view, that a settings change survives a reload,
+F10's 4:3 picture, the farewell and a fatal error on the page, play without
+Web Audio, and that the page logs no errors. It reports
 the page's own frame timing of the title and of play, and the page's load
 while the game is paused.
 
@@ -358,6 +359,16 @@ def idle_while_paused(page, seconds=2):
     return share
 
 
+def check_trig_tables(page):
+    with open(os.path.join(ROOT, "tests", "data", "trig_tables.digest")) as f:
+        want = f.read().strip()
+    got = page.evaluate("Veld.trigDigest()")
+    if got != want:
+        raise Failure(f"the sine and cosine tables differ from the native build's: "
+                      f"digest {got}, not {want}")
+    log(f"sine and cosine tables: digest {got}, as in the native build")
+
+
 def check_aspect_toggle(page):
     page.key("F10", "F10", 121)
     size = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
@@ -426,6 +437,7 @@ def run(page, server_port, reference):
     if "first key press or click" not in note:
         raise Failure(f"before the first key the page does not say when sound starts: {note!r}")
     time.sleep(0.5)
+    check_trig_tables(page)
     check_title_texts(page, reference)
     title = frame_figures(page, "the title", 3)
 

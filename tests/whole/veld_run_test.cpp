@@ -28,6 +28,10 @@ TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
       {"--key", "x=E", "VELDOPEN"},             // malformed T
       {"--key", "-1=E", "VELDOPEN"},            // negative T
       {"--key", "1=", "VELDOPEN"},              // no keys
+      {"--hold", "1=8", "VELDOPEN"},            // no release time
+      {"--hold", "2-1=8", "VELDOPEN"},          // released before pressed
+      {"--hold", "1-2=88", "VELDOPEN"},         // one key only
+      {"--hold", "1-2=", "VELDOPEN"},           // no key
       {"--shot", "1.5.2=a.png", "VELDOPEN"},    // malformed T
       {"--until", "soon", "VELDOPEN"},          // malformed T
       {"--until", "1", "--until", "2", "VELDOPEN"},

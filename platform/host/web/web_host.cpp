@@ -50,7 +50,7 @@ void WebHost::Pump() {
   if (finished_) return;
   double now = Now();
   while (!keys_.empty()) {
-    platform_->system.PushKey(std::move(keys_.front()));
+    platform_->system.PushKey(std::move(keys_.front().key), keys_.front().repeat);
     keys_.pop_front();
   }
   ticker_->CatchUp(now);
@@ -104,10 +104,10 @@ void WebHost::RecordFrame(double now) {
   work_ms_ = 0;
 }
 
-bool WebHost::KeyDown(std::string_view key, std::string_view code) {
+bool WebHost::KeyDown(std::string_view key, std::string_view code, bool repeat) {
   std::string k = WebKey(key, code);
   if (k.empty() || finished_) return !k.empty();
-  keys_.push_back(std::move(k));
+  keys_.push_back(PageKey{std::move(k), repeat});
   return true;
 }
 

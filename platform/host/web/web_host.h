@@ -39,7 +39,8 @@ class WebHost final : public Host {
   int32_t TimeOfDayCentis() override;
 
   // The page's side, called between waits.
-  bool KeyDown(std::string_view key, std::string_view code);
+  // `repeat`: the browser's repeat of a held key (KeyboardEvent.repeat).
+  bool KeyDown(std::string_view key, std::string_view code, bool repeat);
   float* Fill(int samples);
   // The text layer's rows that show something, one UTF-8 line each.
   const std::string& TextLines();
@@ -59,7 +60,11 @@ class WebHost final : public Host {
   std::unique_ptr<WebTicker> ticker_;  // from Attach on
   WebDisplay display_;
   WebStore store_;
-  std::deque<std::string> keys_;
+  struct PageKey {
+    std::string key;
+    bool repeat;
+  };
+  std::deque<PageKey> keys_;
   std::vector<float> samples_;
   std::string text_lines_;
   double refresh_start_ = 0;

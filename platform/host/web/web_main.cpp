@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "apps/programs.h"
+#include "data/trig_tables.h"
 #include "platform/host/web/web_host.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
@@ -13,10 +14,11 @@
 extern "C" {
 
 // A keydown on the page: true when the programs take it (the page then keeps
-// it from the browser).
-EMSCRIPTEN_KEEPALIVE int veld_web_key_down(const char* key, const char* code) {
+// it from the browser). `repeat` is non-zero for the browser's repeat of a
+// held key.
+EMSCRIPTEN_KEEPALIVE int veld_web_key_down(const char* key, const char* code, int repeat) {
   veld::WebHost* host = veld::WebHost::Current();
-  return host && host->KeyDown(key, code) ? 1 : 0;
+  return host && host->KeyDown(key, code, repeat != 0) ? 1 : 0;
 }
 
 // Web Audio asks for samples: the play ticks they hold are counted as they
@@ -31,6 +33,17 @@ EMSCRIPTEN_KEEPALIVE float* veld_web_fill(int samples) {
 EMSCRIPTEN_KEEPALIVE const char* veld_web_text() {
   veld::WebHost* host = veld::WebHost::Current();
   return host ? host->TextLines().c_str() : "";
+}
+
+// The sine and cosine tables' digest in hexadecimal (for the page's tests:
+// the browser build must hold the same bits as the native one).
+EMSCRIPTEN_KEEPALIVE const char* veld_web_trig_digest() {
+  static char hex[17];
+  veld::TrigTables tables;
+  veld::BuildTrigTables(tables);
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(veld::TrigTablesDigest(tables)));
+  return hex;
 }
 
 }  // extern "C"

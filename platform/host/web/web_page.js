@@ -127,7 +127,8 @@ var Veld = {
     }
     var altGraph = e.getModifierState && e.getModifierState('AltGraph');
     if ((!altGraph && (e.ctrlKey || e.metaKey || e.altKey)) || !Veld.ready) return;
-    if (Module.ccall('veld_web_key_down', 'number', ['string', 'string'], [e.key, e.code])) {
+    if (Module.ccall('veld_web_key_down', 'number', ['string', 'string', 'number'],
+                     [e.key, e.code, e.repeat ? 1 : 0])) {
       e.preventDefault();
       Veld.wake();
     }
@@ -272,6 +273,9 @@ var Veld = {
 
   // What the text layer shows now, one line a row (for tests).
   text: function() { return Veld.ready ? UTF8ToString(Module._veld_web_text()) : ''; },
+  // The digest of this build's sine and cosine tables (for tests: every
+  // build must hold the same bits).
+  trigDigest: function() { return UTF8ToString(Module._veld_web_trig_digest()); },
 
   start: function() {
     Veld.setUpCanvas();
