@@ -24,9 +24,11 @@ constexpr const char* kUsage =
     "                 [--heading H] [--eye E] [--floor F] [--wall-mode 1|13]\n"
     "                 [--wall-colour GRB] [--sprite X,Y,LIFT,HEIGHT,SPRITE,KIND]...\n"
     "                 [--frames N] [--dir DIR] [--print-grid] [--zoom FILE.png]\n"
-    "--seed carves a maze from start cell C,R (default 0,0) with the random sequence of\n"
-    "seed N; --grid reads 15 lines of 15 characters, the first line grid row 14 (+y,\n"
-    "north), '#' a wall and anything else open (tools/view/grids has two). --at defaults\n"
+    "--seed N (0..255) carves the maze of a floor set up N seconds after midnight, from\n"
+    "start cell C,R (default 0,0): a maze depends only on those seconds modulo 256, so\n"
+    "the seeds give every maze there is. --grid reads 15 lines of 15 characters, the\n"
+    "first line grid row 14 (+y, north), '#' a wall and anything else open\n"
+    "(tools/view/grids has two). Without either the maze is that of seed 0. --at defaults\n"
     "to the centre of the start cell, --heading to 0, --eye to 20, --floor to 1,\n"
     "--wall-mode to 1 (paint; 13 is wireframe). --wall-colour is palette entry 13 as\n"
     "three hexadecimal digits G, R, B (default 073 for paint on floors 1 and 2, 0FF\n"
@@ -86,7 +88,7 @@ int InRange(int v, int low, int high, const std::string& option) {
 
 bool ReadOption(const std::string& arg, const std::string& value, Options& o) {
   if (arg == "--out") o.out = value;
-  else if (arg == "--seed") o.seed = ToInt(value, arg);
+  else if (arg == "--seed") o.seed = InRange(ToInt(value, arg), 0, 255, arg);
   else if (arg == "--grid") o.grid = fs::path(value);
   else if (arg == "--at") o.at = IntList(value, 2, arg);
   else if (arg == "--heading") o.heading = InRange(ToInt(value, arg), 0, 359, arg);
@@ -178,7 +180,7 @@ void SetMaze(veld::Game& g, const Options& o) {
   if (o.grid) {
     LoadGrid(*o.grid, g.MazeGrid);
   } else {
-    g.platform.system.Randomize(o.seed.value_or(0));
+    // The maze reseeds from the clock, which the host started at the seed.
     g.MakeMaze(g.MazeGrid, static_cast<int16_t>(o.start_c), static_cast<int16_t>(o.start_r));
   }
 }
@@ -217,7 +219,7 @@ bool SaveZoomed(const veld::Screen& screen, const fs::path& path) {
 }
 
 void Render(const Options& o) {
-  veld::HeadlessHost host;
+  veld::HeadlessHost host(o.seed.value_or(0) * 100);
   veld::Platform platform(host);
   veld::Game g(platform);
   BuildTables(g, o);
