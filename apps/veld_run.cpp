@@ -15,7 +15,7 @@
 #include "apps/programs.h"
 #include "platform/host/headless.h"
 #include "platform/host/headless_shots.h"
-#include "platform/host/headless_text.h"
+#include "platform/host/text_output.h"
 #include "platform/host/voice.h"
 #include "platform/host/wav.h"
 #include "platform/platform.h"

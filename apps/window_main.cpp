@@ -9,7 +9,7 @@
 
 #include "apps/game_dir.h"
 #include "apps/programs.h"
-#include "platform/host/headless_text.h"
+#include "platform/host/text_output.h"
 #include "platform/host/sdl.h"
 #include "platform/platform.h"
 #include "platform/shell.h"

@@ -31,6 +31,9 @@ class System {
 
   // --- Keyboard ---------------------------------------------------------
   // Next key (one character; two bytes for a double-byte code) or "".
+  // Careful: it pumps the host first (keys arrive, a due refresh is shown),
+  // and when it finds no key twice with no time passed it waits one play
+  // tick, so a loop that polls for a key never freezes virtual time.
   std::string ReadKey();
   // Host side: queue one key; `repeat` marks the keyboard's own repeat of a
   // held key. Returns false when the key is dropped (buffer full, or a key

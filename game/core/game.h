@@ -246,6 +246,9 @@ class Game : public Program {
   int16_t ExitCellY = 0;
   int16_t HealthBarRedraw = 0;
   int16_t PaletteDirty = 0;
+  // Careful: FlipPages shows the page just drawn and sends drawing to the
+  // other one, so during a frame DrawPage is the page on display, not the
+  // one being drawn.
   int16_t DrawPage = 0;
   int16_t WallMode = 0;
   int16_t KeyMode = 0;

@@ -1,18 +1,17 @@
 #include "platform/host/sdl.h"
 
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
 #include "platform/errors.h"
 #include "platform/host/png.h"
+#include "platform/host/time_of_day.h"
 #include "platform/platform.h"
 
 namespace veld {
 namespace {
 
-constexpr int kRefreshesPerSecond = 60;
 // Longest sleep in WaitTick, so window events and keys are never kept long.
 constexpr auto kEventLatency = std::chrono::milliseconds(4);
 // Programs poll between nearly every two steps, and a waiting program wakes
@@ -21,10 +20,6 @@ constexpr auto kEventLatency = std::chrono::milliseconds(4);
 // late is still read in the frame it was pressed.
 constexpr auto kEventPollInterval = std::chrono::milliseconds(4);
 constexpr int kScreenshotNumbers = 10000;
-
-SdlHost::Clock::time_point RefreshDeadline(SdlHost::Clock::time_point start, uint64_t n) {
-  return start + std::chrono::nanoseconds(n * 1'000'000'000ULL / kRefreshesPerSecond);
-}
 
 // VELD0001.PNG, VELD0002.PNG, ...: the first number not taken.
 std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::path& dir) {
@@ -57,7 +52,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::Attach(Platform& platform) {
   platform_ = &platform;
-  refresh_start_ = Clock::now();
+  refresh_.Start(NowMs());
   sound_.Start(platform.music);
   if (!sound_.HasDevice()) SaySilent("no sound device");
 }
@@ -81,34 +76,27 @@ void SdlHost::Pump() {
 void SdlHost::WaitTick() {
   Pump();
   uint64_t seen = sound_.Ticks();
-  Clock::time_point deadline =
-      std::min(RefreshDeadline(refresh_start_, refreshes_ + 1), Clock::now() + kEventLatency);
+  Clock::time_point deadline = std::min(At(refresh_.NextMs()), Clock::now() + kEventLatency);
   sound_.WaitForTick(seen, deadline);
 }
 
-int32_t SdlHost::TimeOfDayCentis() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  int centis = static_cast<int>(millis.count() % 1000 / 10);
-  int seconds = std::min(local.tm_sec, 59);  // a leap second stays in its minute
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + seconds) * 100 + centis;
+int32_t SdlHost::TimeOfDayCentis() { return LocalTimeOfDayCentis(); }
+
+double SdlHost::NowMs() const {
+  return std::chrono::duration<double, std::milli>(Clock::now() - epoch_).count();
 }
 
-// A refresh is due every 1/60 s from the start. After a long stall the count
-// jumps ahead: showing the same picture several times over helps nobody.
+SdlHost::Clock::time_point SdlHost::At(double ms) const {
+  return epoch_ + std::chrono::duration_cast<Clock::duration>(
+                      std::chrono::duration<double, std::milli>(ms));
+}
+
 void SdlHost::RefreshIfDue() {
-  Clock::time_point now = Clock::now();
-  if (now < RefreshDeadline(refresh_start_, refreshes_ + 1)) return;
+  const double now = NowMs();
+  if (!refresh_.Due(now)) return;
   display_->Show(platform_->screen);
   platform_->screen.MarkShown();
-  ++refreshes_;
-  if (RefreshDeadline(refresh_start_, refreshes_ + 1) <= now) {
-    auto behind = std::chrono::duration_cast<std::chrono::nanoseconds>(now - refresh_start_);
-    refreshes_ = static_cast<uint64_t>(behind.count()) * kRefreshesPerSecond / 1'000'000'000ULL;
-  }
+  refresh_.Shown(now);
 }
 
 SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
@@ -205,7 +193,7 @@ void SdlHost::ShowUntilKey(std::optional<std::chrono::milliseconds> limit) {
     if (input != Input::None) return;
     RefreshIfDue();
     Clock::time_point wake = std::min(
-        {RefreshDeadline(refresh_start_, refreshes_ + 1), Clock::now() + kEventLatency * 4, end});
+        {At(refresh_.NextMs()), Clock::now() + kEventLatency * 4, end});
     std::this_thread::sleep_until(wake);
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host.h"
+#include "platform/host/refresh_schedule.h"
 #include "platform/host/sdl_display.h"
 #include "platform/host/sdl_keys.h"
 #include "platform/host/sdl_pads.h"
@@ -52,6 +53,9 @@ class SdlHost final : public Host {
   // `repeat`: the keyboard's or the controller's repeat of a held input.
   void Deliver(std::string key, bool repeat);
   void RefreshIfDue();
+  // The host's milliseconds since it opened, and back to the clock.
+  double NowMs() const;
+  Clock::time_point At(double ms) const;
   void SaveScreenshot();
 
   std::string name_;
@@ -62,8 +66,8 @@ class SdlHost final : public Host {
   SdlSound sound_;
   bool closed_ = false;
   Clock::time_point next_events_;  // no event poll before this
-  Clock::time_point refresh_start_;
-  uint64_t refreshes_ = 0;  // refreshes since refresh_start_
+  const Clock::time_point epoch_ = Clock::now();
+  RefreshSchedule refresh_;
 };
 
 }  // namespace veld

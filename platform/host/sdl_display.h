@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/sdl_picture_state.h"
+#include "platform/host/picture_state.h"
 
 namespace veld {
 

@@ -1,58 +1,32 @@
 #include "platform/host/sdl_keys.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
-#include "platform/sjis.h"
+#include "platform/host/key_map.h"
 
 namespace veld {
 namespace {
 
-char KeypadDigit(SDL_Scancode code) {
-  switch (code) {
-    case SDL_SCANCODE_KP_0: return '0';
-    case SDL_SCANCODE_KP_1: return '1';
-    case SDL_SCANCODE_KP_2: return '2';
-    case SDL_SCANCODE_KP_3: return '3';
-    case SDL_SCANCODE_KP_4: return '4';
-    case SDL_SCANCODE_KP_5: return '5';
-    case SDL_SCANCODE_KP_6: return '6';
-    case SDL_SCANCODE_KP_7: return '7';
-    case SDL_SCANCODE_KP_8: return '8';
-    case SDL_SCANCODE_KP_9: return '9';
-    default: return 0;
-  }
+HostKey KeypadKey(SDL_Scancode code) {
+  if (code == SDL_SCANCODE_KP_0) return veld::KeypadKey(0);
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    return veld::KeypadKey(1 + (code - SDL_SCANCODE_KP_1));
+  return HostKey::None;
 }
 
-// Arrows stand in for the keypad on keyboards without one.
-char ArrowDigit(SDL_Keycode key) {
+HostKey NamedKey(SDL_Keycode key) {
   switch (key) {
-    case SDLK_UP: return '8';
-    case SDLK_DOWN: return '2';
-    case SDLK_LEFT: return '4';
-    case SDLK_RIGHT: return '6';
-    default: return 0;
-  }
-}
-
-// Keys that give a control code and no text.
-char ControlCode(SDL_Keycode key) {
-  switch (key) {
+    case SDLK_UP: return HostKey::Up;
+    case SDLK_DOWN: return HostKey::Down;
+    case SDLK_LEFT: return HostKey::Left;
+    case SDLK_RIGHT: return HostKey::Right;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return '\r';
-    case SDLK_BACKSPACE: return '\b';
-    case SDLK_TAB: return '\t';
-    case SDLK_ESCAPE: return '\x1b';
-    default: return 0;
+    case SDLK_KP_ENTER: return HostKey::Enter;
+    case SDLK_BACKSPACE: return HostKey::Backspace;
+    case SDLK_TAB: return HostKey::Tab;
+    case SDLK_ESCAPE: return HostKey::Escape;
+    default: return HostKey::None;
   }
-}
-
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
 }
 
 }  // namespace
@@ -60,35 +34,21 @@ size_t Utf8Length(unsigned char lead) {
 std::string SdlKeys::FromKeyDown(const SDL_KeyboardEvent& event) {
   keypad_echo_ = 0;
   text_repeat_ = event.repeat != 0;
-  if (char digit = KeypadDigit(event.keysym.scancode)) {
-    keypad_echo_ = digit;
-    return std::string(1, digit);
+  if (HostKey pad = KeypadKey(event.keysym.scancode); pad != HostKey::None) {
+    std::string key = MachineKey(pad);
+    keypad_echo_ = key[0];
+    return key;
   }
-  if (char digit = ArrowDigit(event.keysym.sym)) return std::string(1, digit);
-  if (char code = ControlCode(event.keysym.sym)) return std::string(1, code);
-  return "";
+  return MachineKey(NamedKey(event.keysym.sym));
 }
 
 std::vector<std::string> SdlKeys::FromText(const char* utf8) {
   std::vector<std::string> keys;
-  size_t length = std::strlen(utf8);
-  for (size_t i = 0; i < length;) {
-    size_t n = Utf8Length(static_cast<unsigned char>(utf8[i]));
-    std::string_view ch(utf8 + i, std::min(n, length - i));
-    i += ch.size();
-    if (ch.size() == 1 && ch[0] == keypad_echo_) {
-      keypad_echo_ = 0;
-      continue;
-    }
+  for (std::string_view ch : Utf8Characters(utf8)) {
+    const bool echo = ch.size() == 1 && ch[0] == keypad_echo_;
     keypad_echo_ = 0;
-    if (ch.size() == 1) {
-      if (ch[0] >= 0x20 && ch[0] < 0x7F) keys.emplace_back(ch);
-      continue;
-    }
-    // Kana and other characters a Japanese keyboard types, when they have a
-    // Shift-JIS form.
-    std::string sjis = Sjis(ch);
-    if (!sjis.empty() && sjis != "?") keys.push_back(std::move(sjis));
+    if (echo) continue;
+    if (std::string key = MachineCharacter(ch); !key.empty()) keys.push_back(std::move(key));
   }
   return keys;
 }

@@ -90,20 +90,8 @@ void SdlSound::FillCallback(void* self, Uint8* stream, int bytes) {
                                      bytes / static_cast<int>(sizeof(float)));
 }
 
-// Every 80 samples is one play tick; a slice may straddle two callbacks.
 void SdlSound::Fill(float* out, int n) {
-  while (n > 0) {
-    if (slice_pos_ == SquareVoice::kSamplesPerTick) {
-      Tick();
-      voice_.Render(music_->VoiceFrequency(), slice_.data(), SquareVoice::kSamplesPerTick);
-      slice_pos_ = 0;
-    }
-    int take = std::min(n, SquareVoice::kSamplesPerTick - slice_pos_);
-    std::copy_n(slice_.data() + slice_pos_, take, out);
-    slice_pos_ += take;
-    out += take;
-    n -= take;
-  }
+  voice_.Fill(*music_, out, n, [this] { Tick(); });
 }
 
 void SdlSound::Tick() {

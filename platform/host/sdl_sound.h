@@ -6,7 +6,6 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,7 +13,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/host/voice.h"
+#include "platform/host/ticked_voice.h"
 
 namespace veld {
 
@@ -60,9 +59,7 @@ class SdlSound {
   std::mutex mutex_;
   std::condition_variable ticked_;
   std::condition_variable stop_;
-  SquareVoice voice_;
-  std::array<float, SquareVoice::kSamplesPerTick> slice_{};
-  int slice_pos_ = SquareVoice::kSamplesPerTick;  // next unread sample of slice_
+  TickedVoice voice_;
 };
 
 }  // namespace veld

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless_text.h"
+#include "platform/host/text_output.h"
 #include "platform/host/png.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"

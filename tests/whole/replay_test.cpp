@@ -20,7 +20,7 @@
 #include "apps/programs.h"
 #include "platform/compose.h"
 #include "platform/host/headless.h"
-#include "platform/host/headless_text.h"
+#include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "tests/support/temp_dir.h"

@@ -3,11 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
-#include "platform/host/headless_text.h"
+#include "platform/host/text_output.h"
+#include "platform/host/time_of_day.h"
 #include "platform/host/web/web_keys.h"
 #include "platform/host/web/web_page.h"
 #include "platform/platform.h"
@@ -17,7 +16,6 @@
 namespace veld {
 namespace {
 
-constexpr double kRefreshMs = 1000.0 / 60;
 // Longest return to the browser; a wait for a key wakes at once anyway.
 constexpr double kLongestWaitMs = 50;
 
@@ -41,7 +39,8 @@ void WebHost::Attach(Platform& platform) {
   ticker_ = std::make_unique<WebTicker>(platform.music);
   if (!veld_web_storage_ok() || !store_.Restore())
     std::fprintf(stderr, "VELDRAKE.CFG cannot be kept in this browser's storage\n");
-  refresh_start_ = awake_since_ = Now();
+  awake_since_ = Now();
+  refresh_.Start(awake_since_);
 }
 
 uint64_t WebHost::PlayTicks() const { return ticker_ ? ticker_->Ticks() : 0; }
@@ -62,38 +61,24 @@ void WebHost::Pump() {
 void WebHost::WaitTick() {
   Pump();
   double now = Now();
-  double next_refresh = refresh_start_ + static_cast<double>(refreshes_ + 1) * kRefreshMs;
-  double until = std::min({next_refresh, ticker_->NextTimerTickMs(now), now + kLongestWaitMs});
+  double until = std::min({refresh_.NextMs(), ticker_->NextTimerTickMs(now), now + kLongestWaitMs});
   work_ms_ += now - awake_since_;
   veld_web_wait(std::max(0.0, until - now));
   awake_since_ = Now();
   Pump();
 }
 
-int32_t WebHost::TimeOfDayCentis() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
-  int centis = static_cast<int>(millis.count() % 1000 / 10);
-  int seconds = std::min(local.tm_sec, 59);
-  return ((local.tm_hour * 60 + local.tm_min) * 60 + seconds) * 100 + centis;
-}
+int32_t WebHost::TimeOfDayCentis() { return LocalTimeOfDayCentis(); }
 
-// A refresh is due every 1/60 s from the start; after a stall (a hidden
-// page) the count jumps ahead instead of showing the same picture again.
 void WebHost::RefreshIfDue(double now) {
-  if (now < refresh_start_ + static_cast<double>(refreshes_ + 1) * kRefreshMs) return;
+  if (!refresh_.Due(now)) return;
   Screen& screen = platform_->screen;
   bool flipped = screen.FlipUnshown();
   display_.Show(screen);
   screen.MarkShown();
   if (flipped) RecordFrame(now);
   store_.SaveIfChanged();
-  ++refreshes_;
-  if (refresh_start_ + static_cast<double>(refreshes_ + 1) * kRefreshMs <= now)
-    refreshes_ = static_cast<uint64_t>((now - refresh_start_) / kRefreshMs);
+  refresh_.Shown(now);
 }
 
 void WebHost::RecordFrame(double now) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host/refresh_schedule.h"
 #include "platform/host/web/web_display.h"
 #include "platform/host/web/web_store.h"
 #include "platform/host/web/web_ticker.h"
@@ -67,8 +68,7 @@ class WebHost final : public Host {
   std::deque<PageKey> keys_;
   std::vector<float> samples_;
   std::string text_lines_;
-  double refresh_start_ = 0;
-  uint64_t refreshes_ = 0;  // refreshes since refresh_start_
+  RefreshSchedule refresh_;
   double awake_since_ = 0;
   double work_ms_ = 0;      // awake time since the last shown frame
   double last_frame_ = -1;  // when the last frame was shown

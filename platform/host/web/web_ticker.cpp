@@ -9,7 +9,6 @@ namespace veld {
 
 bool WebTicker::FromAudio(double now_ms) const { return now_ms - last_fill_ms_ < kAudioStallMs; }
 
-// Every 80 samples is one play tick; a slice may straddle two requests.
 void WebTicker::Fill(float* out, int n, double now_ms) {
   if (stopped_) {
     std::fill(out, out + n, 0.0f);
@@ -17,18 +16,7 @@ void WebTicker::Fill(float* out, int n, double now_ms) {
   }
   last_fill_ms_ = now_ms;
   timer_running_ = false;
-  while (n > 0) {
-    if (slice_pos_ == SquareVoice::kSamplesPerTick) {
-      Tick();
-      voice_.Render(music_.VoiceFrequency(), slice_.data(), SquareVoice::kSamplesPerTick);
-      slice_pos_ = 0;
-    }
-    int take = std::min(n, SquareVoice::kSamplesPerTick - slice_pos_);
-    std::copy_n(slice_.data() + slice_pos_, take, out);
-    slice_pos_ += take;
-    out += take;
-    n -= take;
-  }
+  voice_.Fill(music_, out, n, [this] { Tick(); });
 }
 
 // The timer counts from where the audio left off, never from the time the

@@ -5,10 +5,9 @@
 // absolute deadlines, caught up tick by tick.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "platform/host/voice.h"
+#include "platform/host/ticked_voice.h"
 
 namespace veld {
 
@@ -45,9 +44,7 @@ class WebTicker {
   bool timer_running_ = false;
   double timer_start_ms_ = 0;
   uint64_t timer_start_ticks_ = 0;
-  SquareVoice voice_;
-  std::array<float, SquareVoice::kSamplesPerTick> slice_{};
-  int slice_pos_ = SquareVoice::kSamplesPerTick;  // next unread sample of slice_
+  TickedVoice voice_;
 };
 
 }  // namespace veld

@@ -1,6 +1,6 @@
-// The window host redraws only when the picture's sources change: the
+// A host redraws only when the picture's sources change: the
 // visible page, the palette or the text layer, and nothing else.
-#include "platform/host/sdl_picture_state.h"
+#include "platform/host/picture_state.h"
 
 #include <gtest/gtest.h>
 

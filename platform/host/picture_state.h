@@ -1,6 +1,7 @@
 // What the composed picture is made of: the visible page, the palette and
 // the text layer. Comparing these is far cheaper than composing the picture,
-// so an unchanged screen costs the window host almost nothing.
+// so an unchanged screen (the paused game, a waiting dialog) costs a host
+// almost nothing. Every host that presents the screen keeps one.
 #pragma once
 
 #include <array>
