@@ -17,23 +17,24 @@ struct CaptionBlock {
   const char* line_b;
 };
 
-// The two credit blocks, ours to choose.
-inline constexpr char kCredit1Caption[] = "- Program and Design -";
-inline constexpr char kCredit1Name[] = "the VELDRAKE team";
-inline constexpr char kCredit2Caption[] = "- Pictures and Music -";
-inline constexpr char kCredit2Name[] = "the VELDRAKE team";
+// The two credit blocks: who made what, one role a line, each line as long
+// as the others so the centred lines stand aligned.
+inline constexpr char kCredit1LineA[] = "Game Design and Maze Rules ........ the VELDRAKE design team";
+inline constexpr char kCredit1LineB[] = "Program: Game, Title and Ending ..... the VELDRAKE port team";
+inline constexpr char kCredit2LineA[] = "Creatures, Walls and Pictures ........ the VELDRAKE art team";
+inline constexpr char kCredit2LineB[] = "Music and Sound Effects ............ the VELDRAKE sound team";
 
 // UTF-8 never takes fewer bytes than the Shift-JIS it becomes.
-static_assert(sizeof(kCredit1Caption) - 1 <= kCaptionMaxBytes, "credit 1 caption too long");
-static_assert(sizeof(kCredit1Name) - 1 <= kCaptionMaxBytes, "credit 1 name too long");
-static_assert(sizeof(kCredit2Caption) - 1 <= kCaptionMaxBytes, "credit 2 caption too long");
-static_assert(sizeof(kCredit2Name) - 1 <= kCaptionMaxBytes, "credit 2 name too long");
+static_assert(sizeof(kCredit1LineA) - 1 <= kCaptionMaxBytes, "credit 1 line A too long");
+static_assert(sizeof(kCredit1LineB) - 1 <= kCaptionMaxBytes, "credit 1 line B too long");
+static_assert(sizeof(kCredit2LineA) - 1 <= kCaptionMaxBytes, "credit 2 line A too long");
+static_assert(sizeof(kCredit2LineB) - 1 <= kCaptionMaxBytes, "credit 2 line B too long");
 
 // Blocks 1..4, index 0 unused.
 inline constexpr std::array<CaptionBlock, kCaptionBlocks + 1> kCaptionBlockTexts = {{
     {"", ""},
-    {kCredit1Caption, kCredit1Name},
-    {kCredit2Caption, kCredit2Name},
+    {kCredit1LineA, kCredit1LineB},
+    {kCredit2LineA, kCredit2LineB},
     {"- Thanks -", "...QUILLMAR & VELDRAKE Players..."},
     {"  and so...", "   To be Continued VELDRAKE'２' ? "},
 }};

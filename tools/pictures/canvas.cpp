@@ -55,20 +55,51 @@ void Canvas::Gradient(int y1, int y2, const std::vector<int>& colours) {
   }
 }
 
-void Canvas::Polygon(const std::vector<std::array<float, 2>>& corners, int edge,
-                     const std::string& tile, std::array<float, 2> seed) {
-  for (size_t i = 0; i < corners.size(); ++i) {
-    const auto& a = corners[i];
-    const auto& b = corners[(i + 1) % corners.size()];
-    Line(a[0], a[1], b[0], b[1], edge);
+void Canvas::Polygon(const std::vector<std::array<float, 2>>& corners, const std::string& tile) {
+  float top = corners.front()[1], bottom = top;
+  for (const auto& p : corners) top = std::min(top, p[1]), bottom = std::max(bottom, p[1]);
+  const int y1 = std::max(0, static_cast<int>(std::ceil(top)));
+  const int y2 = std::min(Screen::kHeight - 1, static_cast<int>(std::floor(bottom)));
+  std::vector<float> xs;
+  for (int row = y1; row <= y2; ++row) {
+    const auto y = static_cast<float>(row);
+    xs.clear();
+    for (size_t i = 0; i < corners.size(); ++i) {
+      const auto& a = corners[i];
+      const auto& b = corners[(i + 1) % corners.size()];
+      // Half-open in y, so a corner on the row counts once.
+      if ((a[1] <= y) == (b[1] <= y)) continue;
+      xs.push_back(a[0] + (y - a[1]) * (b[0] - a[0]) / (b[1] - a[1]));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const int x1 = std::max(0, static_cast<int>(std::ceil(xs[i])));
+      const int x2 = std::min(Screen::kWidth - 1, static_cast<int>(std::floor(xs[i + 1])));
+      if (x1 <= x2) TiledBox(x1, row, x2, row, tile);
+    }
   }
-  screen_.PaintArea(At(std::round(seed[0]), std::round(seed[1])), tile, edge);
 }
 
 void Canvas::Disc(int cx, int cy, int radius, int colour) {
   for (int dy = -radius; dy <= radius; ++dy) {
     const int half = static_cast<int>(std::sqrt(static_cast<double>(radius * radius - dy * dy)));
     Box(cx - half, cy + dy, cx + half, cy + dy, colour);
+  }
+}
+
+void Canvas::Crescent(int cx, int cy, int radius, int dx, int dy, int colour) {
+  const auto half = [radius](int d) {
+    return static_cast<int>(std::sqrt(static_cast<double>(radius * radius - d * d)));
+  };
+  for (int y = cy - radius; y <= cy + radius; ++y) {
+    const int a1 = cx - half(y - cy), a2 = cx + half(y - cy);
+    if (std::abs(y - cy - dy) > radius) {
+      Box(a1, y, a2, y, colour);
+      continue;
+    }
+    const int b1 = cx + dx - half(y - cy - dy), b2 = cx + dx + half(y - cy - dy);
+    if (a1 < b1) Box(a1, y, std::min(a2, b1 - 1), y, colour);
+    if (b2 < a2) Box(std::max(a1, b2 + 1), y, a2, y, colour);
   }
 }
 

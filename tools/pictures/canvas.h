@@ -1,5 +1,6 @@
 // Drawing helpers for the ending's pictures, built only from the screen's own
 // operations (boxes, lines, viewports and tiled flood fills) on the active page.
+// Shapes drawn later cover earlier ones, so a scene is painted far to near.
 #pragma once
 
 #include <array>
@@ -25,11 +26,12 @@ class Canvas {
   void TiledBox(int x1, int y1, int x2, int y2, const std::string& tile);
   // Horizontal bands from y1 to y2 through the colours, each step dithered.
   void Gradient(int y1, int y2, const std::vector<int>& colours);
-  // The polygon's outline in `edge`, its inside filled from the tile.
-  // The fill starts at `seed`, which must lie inside.
-  void Polygon(const std::vector<std::array<float, 2>>& corners, int edge, const std::string& tile,
-               std::array<float, 2> seed);
+  // Every pixel whose centre lies inside the polygon (even-odd rule) from
+  // the tile, row by row, whatever was there before.
+  void Polygon(const std::vector<std::array<float, 2>>& corners, const std::string& tile);
   void Disc(int cx, int cy, int radius, int colour);
+  // The disc at (cx, cy) less the disc of the same radius at (cx + dx, cy + dy).
+  void Crescent(int cx, int cy, int radius, int dx, int dy, int colour);
   void Line(float x1, float y1, float x2, float y2, int colour);
   // A sprite image with its bottom-left at (x, bottom), `cell` pixels a
   // square, its colours through `colour_of` (0 stays transparent).

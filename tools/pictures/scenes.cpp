@@ -1,10 +1,12 @@
 #include "tools/pictures/scenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "ending/pictures.h"
 #include "tools/pictures/canvas.h"
+#include "tools/pictures/corridor.h"
 
 namespace veld::pictures {
 namespace {
@@ -26,85 +28,16 @@ std::array<int, 16> ColoursFor(int picture, const SpriteSource& s, const std::ve
   return map;
 }
 
-// A corridor seen from inside: walls at x = -w and +w, the floor at y = h and
-// the wall tops at y = -top, at depths z (the screen at z = 1) projected
-// towards the vanishing point.
-struct Corridor {
-  float vx, vy, w, h, top;
-  float X(float x, float z) const { return vx + x / z; }
-  float Y(float y, float z) const { return vy + y / z; }
-};
-
-struct Look {
-  std::string wall_left, wall_right, floor, far_wall, side_face;
-  int edge, seam;
-  int ground;  // laid solid under the floor; never the edge colour
-};
-
-void Wall(Canvas& c, const Corridor& k, float side, float z1, float z2, const Look& look) {
-  const std::string& tile = side < 0 ? look.wall_left : look.wall_right;
-  const float x = side * k.w;
-  c.Polygon({{k.X(x, z1), k.Y(-k.top, z1)}, {k.X(x, z2), k.Y(-k.top, z2)},
-             {k.X(x, z2), k.Y(k.h, z2)}, {k.X(x, z1), k.Y(k.h, z1)}},
-            look.edge, tile, {k.X(x, (z1 + z2) / 2) - side, k.Y(0, (z1 + z2) / 2)});
-  // Courses of stone along the wall, and the joints between its blocks.
-  const float course = std::max(8.0f, (k.h + k.top) / 10);
-  for (float y = -k.top + course; y < k.h; y += course)
-    c.Line(k.X(x, z1), k.Y(y, z1), k.X(x, z2), k.Y(y, z2), look.seam);
-  for (float z = z1; z < z2; z *= 1.25f)
-    c.Line(k.X(x, z), k.Y(-k.top, z), k.X(x, z), k.Y(k.h, z), look.seam);
-}
-
-// A side passage between depths z1 and z2: the far face of the crossing
-// corridor shows through the gap.
-void SideFace(Canvas& c, const Corridor& k, float side, float z1, float z2, const Look& look) {
-  const float x1 = side * k.w, x2 = side * k.w * 4;
-  c.Polygon({{k.X(x1, z2), k.Y(-k.top, z2)}, {k.X(x2, z2), k.Y(-k.top, z2)},
-             {k.X(x2, z2), k.Y(k.h, z2)}, {k.X(x1, z2), k.Y(k.h, z2)}},
-            look.edge, look.side_face, {k.X(x1 * 1.5f, z2), k.Y(0, z2)});
-  c.Polygon({{k.X(x1, z1), k.Y(k.h, z1)}, {k.X(x2, z1), k.Y(k.h, z1)},
-             {k.X(x2, z2), k.Y(k.h, z2)}, {k.X(x1, z2), k.Y(k.h, z2)}},
-            look.edge, look.floor, {k.X(x1 * 1.2f, (z1 + z2) / 2), k.Y(k.h, (z1 + z2) / 2) - 1});
-}
-
-void Floor(Canvas& c, const Corridor& k, float z1, float z2, const Look& look) {
-  c.Polygon({{k.X(-k.w, z1), k.Y(k.h, z1)}, {k.X(-k.w, z2), k.Y(k.h, z2)},
-             {k.X(k.w, z2), k.Y(k.h, z2)}, {k.X(k.w, z1), k.Y(k.h, z1)}},
-            look.edge, look.floor, {k.vx, k.Y(k.h, (z1 + z2) / 2)});
-  for (float z = z1 * 1.3f; z < z2; z *= 1.3f)
-    c.Line(k.X(-k.w, z), k.Y(k.h, z), k.X(k.w, z), k.Y(k.h, z), look.seam);
-  for (float x = -k.w + k.w / 3; x < k.w; x += k.w / 3)
-    c.Line(k.X(x, z1), k.Y(k.h, z1), k.X(x, z2), k.Y(k.h, z2), look.seam);
-}
-
-// A maze corridor with a passage on the left and one on the right.
-void Maze(Canvas& c, const Corridor& k, const Look& look, float far) {
-  const float z_near = 0.25f;
-  // Floor beneath everything, so no gap between the polygons stays black.
-  c.Box(0, static_cast<int>(k.vy), Screen::kWidth - 1, Screen::kHeight - 1, look.ground);
-  c.Polygon({{k.X(-k.w, far), k.Y(-k.top, far)}, {k.X(k.w, far), k.Y(-k.top, far)},
-             {k.X(k.w, far), k.Y(k.h, far)}, {k.X(-k.w, far), k.Y(k.h, far)}},
-            look.edge, look.far_wall, {k.vx, k.vy});
-  Floor(c, k, z_near, far, look);
-  Wall(c, k, -1, z_near, 2.2f, look);
-  SideFace(c, k, -1, 2.2f, 3.2f, look);
-  Wall(c, k, -1, 3.2f, far, look);
-  Wall(c, k, 1, z_near, 1.5f, look);
-  SideFace(c, k, 1, 1.5f, 2.0f, look);
-  Wall(c, k, 1, 2.0f, far, look);
-}
-
-// A creature standing on the corridor floor at x, depth z.
-void Creature(Canvas& c, const Corridor& k, const SpriteSource& s, int image, float x, float z,
-              float size, const std::array<int, 16>& colours, bool mirrored = false) {
-  const int cell = std::max(1, static_cast<int>(std::lround(size / z)));
-  const int left = static_cast<int>(std::lround(k.X(x, z))) - cell * kSpriteColumns / 2;
-  const int bottom = static_cast<int>(std::lround(k.Y(k.h, z)));
-  c.Sprite(s.images[image], left, bottom, cell, colours, mirrored);
+// A creature or item standing on the floor at screen (x, bottom), drawn
+// `cell` pixels a picture cell and centred on x.
+void Figure(Canvas& c, const SpriteSource& s, int image, float x, float bottom, int cell,
+            const std::array<int, 16>& colours, bool mirrored = false) {
+  const int left = static_cast<int>(std::lround(x)) - cell * kSpriteColumns / 2;
+  c.Sprite(s.images[image], left, static_cast<int>(std::lround(bottom)), cell, colours, mirrored);
 }
 
 void Stars(Canvas& c, int y2, const std::vector<int>& colours, unsigned seed) {
-  for (int i = 0; i < 90; ++i) {
+  for (int i = 0; i < 110; ++i) {
     seed = seed * 1103515245u + 12345u;
     const int x = static_cast<int>(seed >> 8) % Screen::kWidth;
     seed = seed * 1103515245u + 12345u;
@@ -114,69 +47,336 @@ void Stars(Canvas& c, int y2, const std::vector<int>& colours, unsigned seed) {
   }
 }
 
-// Picture 3, shown first: the open maze under a violet night, two creatures
-// coming down the corridor.
-void NightMaze(Canvas& c, const SpriteSource& s) {
-  c.Gradient(0, 215, {2, 3, 4, 5, 6, 7});
-  Stars(c, 150, {15, 14, 13}, 3);
-  c.Disc(500, 70, 34, 15);
-  c.Disc(512, 62, 30, 3);  // the dark of the crescent
-  const Corridor k{300, 205, 130, 60, 40};
-  Look look{Mix(12, 13, 2), Mix(13, 14, 1), Mix(8, 9, 2), Mix(12, 8, 2), Mix(12, 13, 1), 8, 12, 9};
-  Maze(c, k, look, 9);
-  const std::array<int, 16> green = ColoursFor(3, s, {8, 9, 10, 11, 12, 13, 14, 15, 1});
-  Creature(c, k, s, 31, 40, 4.0f, 9, green);
-  Creature(c, k, s, 2, -60, 1.6f, 9, green);
+// A rolling skyline: from y = base up by the sum of a few waves, filled down
+// to the base line from the tile.
+void Hills(Canvas& c, float base, float height, float phase, const std::string& tile) {
+  std::vector<std::array<float, 2>> outline{{0, base}};
+  for (int x = 0; x <= Screen::kWidth; x += 8) {
+    const float t = static_cast<float>(x) / 100 + phase;
+    const float rise = 0.5f + 0.3f * std::sin(t) + 0.15f * std::sin(2.7f * t + 1) +
+                       0.05f * std::sin(7.1f * t);
+    outline.push_back({static_cast<float>(x), base - height * rise});
+  }
+  outline.push_back({static_cast<float>(Screen::kWidth), base});
+  c.Polygon(outline, tile);
 }
 
-// Picture 1: out of the maze into the light; the creatures turn back.
-void WayOut(Canvas& c, const SpriteSource& s) {
-  c.Gradient(0, 399, {0, 7, 8});
-  const Corridor k{320, 190, 150, 80, 120};
-  Look look{Mix(8, 7, 1), Mix(8, 7, 2), Mix(9, 10, 1), Mix(6, 5, 1), Mix(7, 0, 2), 14, 0, 9};
-  Maze(c, k, look, 3.4f);
-  // The light beyond the gate, with rays spreading over the floor.
-  const float fx = 150 / 3.4f, fy = 80 / 3.4f, ft = 120 / 3.4f;
-  c.TiledBox(static_cast<int>(320 - fx) + 1, static_cast<int>(190 - ft) + 1,
-             static_cast<int>(320 + fx) - 1, static_cast<int>(190 + fy) - 1, Mix(5, 6, 3));
-  c.Disc(320, static_cast<int>(190 + fy) - 14, 12, 6);
-  for (int i = -6; i <= 6; ++i)
-    c.Line(320, 190 + fy, 320 + static_cast<float>(i) * 60, 399, i % 2 == 0 ? 14 : 15);
-  const std::array<int, 16> dark = ColoursFor(1, s, {7, 8, 9, 10, 11, 12, 13, 14});
-  Creature(c, k, s, 73, -90, 1.3f, 10, dark);
-  Creature(c, k, s, 61, 80, 1.9f, 10, dark, true);
-  Creature(c, k, s, 109, 10, 2.6f, 9, dark);
+// --- Picture 3: night over the maze -------------------------------------
+
+// A perfect block maze, `width` by `depth` cells (both odd), '#' a wall and
+// '.' a corridor, open at the middle of its near and far sides.
+std::vector<std::string> BlockMaze(int width, int depth, unsigned seed) {
+  std::vector<std::string> grid(static_cast<size_t>(depth), std::string(static_cast<size_t>(width), '#'));
+  const auto at = [&](int i, int j) -> char& { return grid[static_cast<size_t>(j)][static_cast<size_t>(i)]; };
+  std::vector<std::array<int, 2>> path{{1, 1}};
+  at(1, 1) = '.';
+  while (!path.empty()) {
+    const auto [i, j] = path.back();
+    std::array<std::array<int, 2>, 4> ways{};
+    int n = 0;
+    for (auto [di, dj] : {std::array{2, 0}, std::array{-2, 0}, std::array{0, 2}, std::array{0, -2}}) {
+      const int ni = i + di, nj = j + dj;
+      if (ni > 0 && ni < width - 1 && nj > 0 && nj < depth - 1 && at(ni, nj) == '#') ways[n++] = {di, dj};
+    }
+    if (n == 0) {
+      path.pop_back();
+      continue;
+    }
+    seed = seed * 1103515245u + 12345u;
+    const auto [di, dj] = ways[(seed >> 16) % static_cast<unsigned>(n)];
+    at(i + di / 2, j + dj / 2) = '.';
+    at(i + di, j + dj) = '.';
+    path.push_back({i + di, j + dj});
+  }
+  at(width / 2, 0) = '.';
+  at(width / 2, depth - 1) = '.';
+  return grid;
 }
 
-// Tufts of moss along the foot of the near walls.
-void Moss(Canvas& c, unsigned seed) {
-  for (int i = 0; i < 160; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const int x = static_cast<int>(seed >> 8) % Screen::kWidth;
-    if (x > 200 && x < 440) continue;
-    seed = seed * 1103515245u + 12345u;
-    const int y = 250 + static_cast<int>(seed >> 8) % 150 - std::abs(x - 320) / 4;
-    const int size = 2 + static_cast<int>(seed >> 20) % 5;
-    c.Box(x, y, x + size, y + size / 2, i % 3 == 0 ? 12 : (i % 3 == 1 ? 5 : 4));
+// The view from high above the maze: x across, y up from the floor, z away;
+// the eye at (eye_x, eye_y, eye_z) looking level, the horizon at screen row hy.
+inline constexpr float kMazeWallTop = 0.8f;
+
+struct Overlook {
+  float eye_x, eye_y, eye_z, hy, focal;
+  float X(float x, float z) const { return 320 + focal * (x - eye_x) / (z - eye_z); }
+  float Y(float y, float z) const { return hy + focal * (eye_y - y) / (z - eye_z); }
+};
+
+// Faces of the maze's wall blocks under the moon, which stands ahead and to
+// the right: tops brightest, the faces turned to the right lit, the faces
+// towards the viewer and those turned left in shadow; all sinking into the
+// haze with depth d.
+struct MoonStone {
+  static std::string Top(float d) { return Fade(d, {14, 13, 12, 4}, 0); }
+  static std::string Lit(float d) { return Fade(d, {13, 12, 4, 4}, 1); }
+  static std::string Front(float d) { return Fade(d, {12, 3, 2, 2}, 2); }
+  static std::string Shade(float d) { return Fade(d, {12, 3, 2, 2}, 5); }
+  // From quarter `start` of the ramp, a quarter step down it for every 3
+  // units of depth past 8, where the nearest blocks in sight stand.
+  static std::string Fade(float d, const std::vector<int>& ramp, int start) {
+    const int last = static_cast<int>(ramp.size() - 1) * 4;
+    const int q = std::clamp(start + static_cast<int>((d - 8) / 3), 0, last);
+    const size_t a = static_cast<size_t>(q / 4);
+    return Mix(ramp[a], ramp[std::min(a + 1, ramp.size() - 1)], q % 4);
+  }
+};
+
+void WallBlock(Canvas& c, const Overlook& o, const std::vector<std::string>& maze, int i, int j,
+               float x0) {
+  const auto open = [&](int a, int b) {
+    return b < 0 || a < 0 || a >= static_cast<int>(maze[0].size()) || maze[static_cast<size_t>(b)][static_cast<size_t>(a)] == '.';
+  };
+  const float x1 = x0 + static_cast<float>(i), x2 = x1 + 1, z1 = static_cast<float>(j), z2 = z1 + 1;
+  const float top = kMazeWallTop, d = z1 - o.eye_z;
+  using stone = MoonStone;
+  if (x2 <= o.eye_x && open(i + 1, j))  // the face turned to the moon
+    c.Polygon({{o.X(x2, z1), o.Y(top, z1)}, {o.X(x2, z2), o.Y(top, z2)}, {o.X(x2, z2), o.Y(0, z2)},
+               {o.X(x2, z1), o.Y(0, z1)}},
+              stone::Lit(d));
+  if (x1 >= o.eye_x && open(i - 1, j))
+    c.Polygon({{o.X(x1, z1), o.Y(top, z1)}, {o.X(x1, z2), o.Y(top, z2)}, {o.X(x1, z2), o.Y(0, z2)},
+               {o.X(x1, z1), o.Y(0, z1)}},
+              stone::Shade(d));
+  if (open(i, j - 1))
+    c.Polygon({{o.X(x1, z1), o.Y(top, z1)}, {o.X(x2, z1), o.Y(top, z1)}, {o.X(x2, z1), o.Y(0, z1)},
+               {o.X(x1, z1), o.Y(0, z1)}},
+              stone::Front(d));
+  c.Polygon({{o.X(x1, z1), o.Y(top, z1)}, {o.X(x2, z1), o.Y(top, z1)}, {o.X(x2, z2), o.Y(top, z2)},
+             {o.X(x1, z2), o.Y(top, z2)}},
+            stone::Top(d));
+}
+
+// Creatures and fires in the maze's corridors: cell (i, j) counted from the
+// middle column, sprite image.
+struct Dweller {
+  int i, j, image;
+  bool mirrored;
+};
+
+// The night sky, the moon, the hills on the horizon and the plain before them.
+void NightSky(Canvas& c, int horizon) {
+  c.Gradient(0, horizon, {0, 2, 3, 4, 5, 6, 7});
+  Stars(c, 120, {15, 14, 13, 7}, 3);
+  c.Disc(505, 58, 30, 3);  // the moon's dark side, faintly
+  c.Crescent(505, 58, 30, 12, -6, 15);
+  Hills(c, static_cast<float>(horizon + 2), 26, 2.0f, Mix(1, 2, 2));
+  Hills(c, static_cast<float>(horizon + 2), 14, 5.0f, Mix(8, 1, 1));
+  c.Gradient(horizon + 1, 230, {2, 1, 8});
+  c.TiledBox(0, 231, Screen::kWidth - 1, Screen::kHeight - 1, Mix(8, 0, 1));
+}
+
+// A pool of firelight on the floor around (x, z), brightest at the middle.
+void FirePool(Canvas& c, const Overlook& o, float x, float z) {
+  for (int ring = 0; ring < 3; ++ring) {
+    const float r = 1.4f - 0.4f * static_cast<float>(ring);
+    std::vector<std::array<float, 2>> pool;
+    for (int a = 0; a < 24; ++a) {
+      const float t = 6.2831853f * static_cast<float>(a) / 24;
+      pool.push_back({o.X(x + r * std::cos(t), z + r * std::sin(t)), o.Y(0, z + r * std::sin(t))});
+    }
+    c.Polygon(pool, ring < 2 ? Mix(8, 9, ring + 1) : Mix(9, 10, 2));
   }
 }
 
-// Picture 4: the mossy hall where the creatures gather, shots in the air.
-void CreatureHall(Canvas& c, const SpriteSource& s) {
-  c.Gradient(0, 200, {13, 14, 15});
-  const Corridor k{320, 200, 200, 70, 200};
-  Look look{Mix(9, 10, 1), Mix(10, 9, 1), Mix(1, 6, 2), Mix(14, 13, 2), Mix(8, 9, 2), 6, 8, 1};
-  Maze(c, k, look, 6);
-  Moss(c, 11);
-  const std::array<int, 16> green = ColoursFor(4, s, {2, 3, 4, 5, 7, 9, 10, 11, 12, 13});
-  Creature(c, k, s, 101, -40, 3.5f, 9, green);
-  Creature(c, k, s, 33, 110, 2.2f, 9, green, true);
-  Creature(c, k, s, 5, -150, 1.3f, 9, green);
-  Creature(c, k, s, 91, 20, 1.6f, 5, green);
-  Creature(c, k, s, 92, -10, 1.1f, 5, green);
+// Picture 3, shown first: the maze under a violet night, seen from high on
+// its outer wall; braziers burn green in the corridors and creatures prowl.
+void NightMaze(Canvas& c, const SpriteSource& s) {
+  const Overlook o{0.5f, 6.5f, -3.0f, 150, 330};
+  NightSky(c, static_cast<int>(o.hy));
+  const int width = 33, depth = 33, middle = width / 2;
+  const std::vector<std::string> maze = BlockMaze(width, depth, 7);
+  const float x0 = -static_cast<float>(middle);
+  const auto fw = static_cast<float>(width), fd = static_cast<float>(depth);
+  c.Polygon({{o.X(x0, 0), o.Y(0, 0)}, {o.X(x0, fd), o.Y(0, fd)}, {o.X(x0 + fw, fd), o.Y(0, fd)},
+             {o.X(x0 + fw, 0), o.Y(0, 0)}},
+            Mix(0, 8, 3));
+  const std::vector<Dweller> dwellers = {{-5, 6, 59, false}, {4, 9, 59, false}, {-3, 11, 59, false},
+                                         {5, 13, 59, false}, {1, 7, 9, false},   {-7, 7, 61, false},
+                                         {3, 7, 39, true},   {-1, 9, 1, false}};
+  const auto centre_x = [&](int i) { return x0 + static_cast<float>(i) + 0.5f; };
+  for (const Dweller& w : dwellers)
+    if (w.image == 59) FirePool(c, o, centre_x(w.i + middle), static_cast<float>(w.j) + 0.5f);
+  // The walls row by row from the far side, each row from its outer ends
+  // inwards, so nearer blocks cover farther ones and the dwellers between.
+  std::vector<int> order(static_cast<size_t>(width));
+  for (int i = 0; i < width; ++i) order[static_cast<size_t>(i)] = i;
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    return std::abs(centre_x(a) - o.eye_x) > std::abs(centre_x(b) - o.eye_x);
+  });
+  const std::array<int, 16> green = ColoursFor(3, s, {0, 8, 9, 10, 11, 12, 13, 14, 15});
+  for (int j = depth - 1; j >= 0; --j) {
+    for (int i : order) {
+      if (maze[static_cast<size_t>(j)][static_cast<size_t>(i)] == '#') WallBlock(c, o, maze, i, j, x0);
+      for (const Dweller& w : dwellers) {
+        if (w.i + middle != i || w.j != j) continue;
+        const float z = static_cast<float>(j) + 0.5f;
+        // A little larger than life, so they read at this distance.
+        const int cell = std::max(2, static_cast<int>(std::lround(o.focal * 0.7f / (z - o.eye_z) / 16)));
+        const float lift = w.image == 61 ? 0.25f : 0;  // the rammer floats
+        Figure(c, s, w.image, o.X(centre_x(i), z), o.Y(lift, z), cell, green, w.mirrored);
+      }
+    }
+  }
 }
 
-// Picture 2, shown last: the great creature rises over the maze's floor.
+// --- Picture 1: the way out into the light ------------------------------
+
+// A creature on the corridor floor at x, depth z, `size` / z pixels a cell.
+void Creature(Canvas& c, const Corridor& k, const SpriteSource& s, int image, float x, float z,
+              float size, const std::array<int, 16>& colours, bool mirrored = false) {
+  const int cell = std::max(1, static_cast<int>(std::lround(size / z)));
+  Figure(c, s, image, k.X(x, z), k.Y(k.h, z), cell, colours, mirrored);
+}
+
+// Beyond the gate: the dawn sky, the sun on the horizon, the meadow and the
+// path, and the goal's flag in the light.
+void Dawn(Canvas& c, const SpriteSource& s) {
+  c.Gradient(50, 200, {11, 12, 13, 14, 5, 6});
+  c.Disc(320, 200, 54, 5);
+  c.Disc(320, 200, 40, 6);
+  Hills(c, 212, 24, 0.7f, Mix(9, 8, 1));
+  c.Gradient(201, 340, {9, 10, 10, 14});
+  c.Polygon({{316, 206}, {324, 206}, {420, 340}, {220, 340}}, Mix(3, 5, 2));
+  c.Polygon({{318, 206}, {322, 206}, {360, 340}, {280, 340}}, Mix(5, 6, 2));
+  const std::array<int, 16> lit = ColoursFor(1, s, {2, 3, 5, 6, 8, 9, 10, 14, 15});
+  Figure(c, s, 90, 400, 322, 5, lit);
+}
+
+// Picture 1: the maze's gate from inside its thick outer wall. The passage
+// through the wall lies in shadow, a door opening off it; beyond the gate the
+// sun rises over a meadow, a path leads away, and the goal's flag stands on
+// the threshold in the light.
+void WayOut(Canvas& c, const SpriteSource& s) {
+  const Corridor k{320, 200, 190, 130, 140};
+  const float z_near = 0.5f, gate = 1.0f;
+  Dawn(c, s);
+  // The passage through the wall, dark near the eye and lit near the gate.
+  const auto light = [&](float z) { return std::clamp(0.2f + 0.8f * (z - z_near) / (gate - z_near), 0.0f, 1.0f); };
+  const auto ramp = [&](float z, const std::vector<int>& colours) {
+    const float t = light(z) * static_cast<float>(colours.size() - 1) * 4;
+    const int step = static_cast<int>(t);
+    const size_t a = static_cast<size_t>(step / 4);
+    return Mix(colours[a], colours[std::min(a + 1, colours.size() - 1)], step % 4);
+  };
+  CorridorLook look{[&](Surface surface, float z) {
+                      switch (surface) {
+                        case Surface::kFloor: return ramp(z, {0, 7, 8, 9});
+                        case Surface::kRoof: return ramp(z, {0, 0, 7});
+                        case Surface::kSideFace: return Mix(0, 7, 1);
+                        case Surface::kSideFloor: return Mix(0, 7, 2);
+                        case Surface::kLeftWall: return ramp(z, {0, 7, 8});
+                        case Surface::kRightWall: break;
+                      }
+                      return ramp(z, {0, 0, 7, 8});
+                    },
+                    [&](float z) { return light(z) < 0.6f ? 0 : 7; }};
+  DrawCorridor(c, k, look, z_near, gate, {{-1, 0.62f, 0.76f}}, true);
+  // Creatures at the gate's edges, black against the light, their eyes
+  // shining: they turn back into the maze.
+  std::array<int, 16> shadow = ColoursFor(1, s, {0, 7});
+  shadow[14] = shadow[15] = 6;
+  Creature(c, k, s, 1, -150, 0.95f, 5, shadow);
+  Creature(c, k, s, 73, 150, 0.9f, 5, shadow, true);
+}
+
+// --- Picture 4: the hall of the creatures -------------------------------
+
+// The hall's floor seen from eye height: screen row of depth d.
+float HallRow(float d) { return 150 + 400 / d; }
+float HallX(float x, float d) { return 320 + 300 * x / d; }
+
+// The far wall's stone courses and its five arched windows of sky.
+void HallWall(Canvas& c, int foot) {
+  c.TiledBox(0, 0, 639, foot, Mix(9, 8, 1));
+  // Each course's joints half a block on from the course below.
+  for (int y = 22; y < foot; y += 18) {
+    const auto top = static_cast<float>(y), bottom = static_cast<float>(std::min(y + 18, foot));
+    c.Line(0, top, 639, top, 8);
+    for (int x = (y / 18) % 2 * 20; x < Screen::kWidth; x += 40)
+      c.Line(static_cast<float>(x), top, static_cast<float>(x), bottom, 8);
+  }
+  for (int w = 0; w < 5; ++w) {
+    const int cx = 64 + w * 128;
+    const auto fx = static_cast<float>(cx);
+    c.Box(cx - 34, 60, cx + 34, 226, 8);  // the reveal
+    std::vector<std::array<float, 2>> window{{fx - 28, 222}};
+    for (int a = 0; a <= 12; ++a) {
+      const double t = 3.14159265 * a / 12;
+      window.push_back({fx - static_cast<float>(std::cos(t) * 28), 100 - static_cast<float>(std::sin(t) * 28)});
+    }
+    window.push_back({fx + 28, 222});
+    c.Polygon(window, Mix(14, 15, 2));
+    c.TiledBox(cx - 28, 150, cx + 28, 222, Mix(15, 11, 1));
+  }
+}
+
+// The floor's flagstones up to the wall at depth `wall`: bare stone, mossy
+// stone and moss.
+void HallFloor(Canvas& c, float wall, unsigned& seed) {
+  const std::string stones[] = {Mix(8, 9, 1), Mix(8, 2, 2), Mix(1, 2, 2)};
+  for (float d = 1.2f; d < wall; d += 0.4f) {
+    for (int x = -12; x < 12; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      const float a = static_cast<float>(x) * 0.5f, b = a + 0.5f, e = std::min(d + 0.4f, wall);
+      c.Polygon({{HallX(a, d), HallRow(d)}, {HallX(b, d), HallRow(d)}, {HallX(b, e), HallRow(e)},
+                 {HallX(a, e), HallRow(e)}},
+                stones[(seed >> 16) % 3]);
+      c.Line(HallX(a, d), HallRow(d), HallX(a, e), HallRow(e), 6);
+    }
+    c.Line(0, HallRow(d), 639, HallRow(d), 6);
+  }
+}
+
+// Fluted pillars between the windows, lit from the left, under a dark vault;
+// moss in tufts along the foot of the wall, thickest at the pillars.
+void Pillars(Canvas& c, int foot, unsigned& seed) {
+  for (int p = 0; p < 6; ++p) {
+    const int cx = p * 128;
+    const int flutes[] = {8, 9, 10, 11, 10, 9};
+    for (int b = 0; b < 6; ++b) c.Box(cx - 20 + b * 7, 20, cx - 14 + b * 7, foot + 6, flutes[b]);
+    c.Box(cx - 26, foot, cx + 26, foot + 8, 10);
+    c.Box(cx - 26, 14, cx + 26, 22, 10);
+  }
+  c.TiledBox(0, 0, 639, 13, Mix(8, 0, 2));
+  for (int x = 0; x < Screen::kWidth; x += 2) {
+    seed = seed * 1103515245u + 12345u;
+    const int tall = static_cast<int>((seed >> 16) % 9) + (x % 128 < 20 || x % 128 > 108 ? 10 : 0);
+    const int colours[] = {2, 7, 12, 3};
+    c.Box(x, foot + 6 - tall, x + 1, foot + 8, colours[(seed >> 24) % 4]);
+  }
+}
+
+// Picture 4: the great hall at the maze's heart, seen from its door: tall
+// windows of sky in the far wall between pillars, moss over the stones, and
+// every kind of creature gathered on the flagstones, the farthest first.
+void CreatureHall(Canvas& c, const SpriteSource& s) {
+  const float wall = 4.0f;  // the far wall's depth
+  const int foot = static_cast<int>(HallRow(wall));
+  unsigned seed = 11;
+  HallWall(c, foot);
+  HallFloor(c, wall, seed);
+  Pillars(c, foot, seed);
+  const std::array<int, 16> green = ColoursFor(4, s, {0, 2, 3, 4, 5, 7, 9, 10, 11, 12, 13, 14, 15});
+  struct Guest {
+    int image;
+    float x, d, lift;
+    bool mirrored;
+  };
+  const Guest guests[] = {
+      {59, -2.2f, 3.6f, 0, false},  {59, 2.2f, 3.6f, 0, false},   {31, -1.35f, 3.3f, 0, false},
+      {61, 0.0f, 3.3f, 0.8f, false}, {31, 1.35f, 3.3f, 0, true},   {1, -0.55f, 2.4f, 0, false},
+      {3, 0.55f, 2.4f, 0, true},    {101, -1.25f, 1.7f, 0, false}, {73, 1.25f, 1.7f, 0, true},
+  };
+  for (const Guest& g : guests) {
+    const int cell = std::max(1, static_cast<int>(std::lround(18.75f / g.d)));
+    Figure(c, s, g.image, HallX(g.x, g.d), HallRow(g.d) - 300 * g.lift / g.d, cell, green, g.mirrored);
+  }
+}
+
+// Picture 2, shown last: the great creature that waits beyond, close up,
+// rising over the plain against a green sunrise; two small creatures at the
+// corners show its size.
 void GreatCreature(Canvas& c, const SpriteSource& s) {
   c.Gradient(0, 170, {12, 13, 4, 5, 6});
   for (int i = 0; i < 24; ++i) {
@@ -187,13 +387,17 @@ void GreatCreature(Canvas& c, const SpriteSource& s) {
   c.Disc(320, 170, 130, 7);
   c.Disc(320, 170, 110, 9);
   c.Disc(320, 170, 90, 11);
+  // The plain below, its lines stopping short of the horizon, where they
+  // would run together.
   c.Gradient(171, 399, {13, 12, 12});
   const Corridor k{320, 170, 2000, 150, 0};
-  for (float z = 1; z < 40; z *= 1.25f) c.Line(0, k.Y(k.h, z), 639, k.Y(k.h, z), 3);
-  for (int i = -10; i <= 10; ++i)
-    c.Line(k.X(static_cast<float>(i) * 200, 0.7f), 399, 320, 170, 3);
+  for (float z = 1; z < 4.2f; z *= 1.25f) c.Line(0, k.Y(k.h, z), 639, k.Y(k.h, z), 3);
+  for (int i = -10; i <= 10; ++i) {
+    const float x = static_cast<float>(i) * 200;
+    c.Line(k.X(x, 0.375f), 399, k.X(x, 4), k.Y(k.h, 4), 3);
+  }
   const std::array<int, 16> deep = ColoursFor(2, s, {1, 2, 3, 4, 8, 10, 12, 13, 14, 15});
-  c.Sprite(s.images[101], 320 - 9 * 18 / 2, 340, 18, deep);
+  c.Sprite(s.images[101], 320 - 9 * 22 / 2, 410, 22, deep);
   c.Sprite(s.images[1], 40, 390, 7, deep);
   c.Sprite(s.images[61], 520, 380, 7, deep, true);
 }

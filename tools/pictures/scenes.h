@@ -1,6 +1,8 @@
 // The four ending pictures, drawn on the active page in each picture's colour
-// indices: 1 night over the maze's corridors, 2 the creature that waits
-// beyond, 3 the way out into the light, 4 the mossy hall of the creatures.
+// indices, shown in the order 3, 1, 4, 2: 3 the maze at night seen from high
+// on its outer wall, 1 the way out through the gate into the dawn, 4 the
+// mossy hall where every kind of creature gathers, 2 the great creature that
+// waits beyond, close up. Each is painted far to near and covers every pixel.
 #pragma once
 
 #include <array>
