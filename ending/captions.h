@@ -20,7 +20,7 @@ struct CaptionBlock {
 // The two credit blocks: who made what, one role a line, each line as long
 // as the others so the centred lines stand aligned.
 inline constexpr char kCredit1LineA[] = "Game Design and Maze Rules ........ the VELDRAKE design team";
-inline constexpr char kCredit1LineB[] = "Program: Game, Title and Ending ..... the VELDRAKE port team";
+inline constexpr char kCredit1LineB[] = "Title, Game and Ending Programs ..... the VELDRAKE port team";
 inline constexpr char kCredit2LineA[] = "Creatures, Walls and Pictures ........ the VELDRAKE art team";
 inline constexpr char kCredit2LineB[] = "Music and Sound Effects ............ the VELDRAKE sound team";
 
