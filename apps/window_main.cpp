@@ -9,8 +9,9 @@
 
 #include "apps/game_dir.h"
 #include "apps/programs.h"
-#include "platform/host/text_output.h"
+#include "apps/window_icon.h"
 #include "platform/host/sdl.h"
+#include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"
@@ -18,6 +19,10 @@
 namespace {
 
 constexpr auto kFarewellShown = std::chrono::seconds(3);
+
+// One class for the three programs, whichever starts: they share one window
+// across program switches, and the desktop entry (StartupWMClass) names it.
+constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWindowIconSize};
 
 // The farewell line stays with the user as the program's last output.
 void WriteTextLayer(const veld::Screen& screen) {
@@ -59,7 +64,7 @@ int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
 int main() {
   try {
     std::string error;
-    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(VELD_FIRST_PROGRAM, &error);
+    std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(VELD_FIRST_PROGRAM, kWindow, &error);
     if (!host) {
       std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
       return 1;

@@ -34,8 +34,9 @@ std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::p
 
 }  // namespace
 
-std::unique_ptr<SdlHost> SdlHost::Open(std::string name, std::string* error) {
-  std::unique_ptr<SdlDisplay> display = SdlDisplay::Open(error);
+std::unique_ptr<SdlHost> SdlHost::Open(std::string name, const WindowIdentity& identity,
+                                       std::string* error) {
+  std::unique_ptr<SdlDisplay> display = SdlDisplay::Open(identity, error);
   if (!display) return nullptr;
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(name), std::move(display)));
 }

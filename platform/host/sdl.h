@@ -24,7 +24,8 @@ class SdlHost final : public Host {
 
   // Opens the window; nullptr and a message when there is no display.
   // `name` starts the host's own messages on standard error.
-  static std::unique_ptr<SdlHost> Open(std::string name, std::string* error);
+  static std::unique_ptr<SdlHost> Open(std::string name, const WindowIdentity& identity,
+                                       std::string* error);
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
   ~SdlHost() override;

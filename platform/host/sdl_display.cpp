@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/compose.h"
@@ -49,7 +50,12 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowIdentity& identity, std::string* error) {
+  // SDL reads the class when the video starts, from this variable (on X11
+  // and Wayland alike) or else from the executable's name, which would give
+  // VELDRAKE and VELDFINI classes no desktop entry names. A class the user
+  // set stays.
+  setenv("SDL_VIDEO_X11_WMCLASS", identity.wm_class, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -59,7 +65,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(std::string* error) {
     *error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
     return nullptr;
   }
-  std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay(identity));
   if (!display->Create(error)) return nullptr;
   return display;
 }
@@ -79,10 +85,23 @@ bool SdlDisplay::Create(std::string* error) {
     }
   }
   SDL_SetWindowMinimumSize(window_, kWidth / 2, kHeight / 2);
+  SetIcon();
   SDL_ShowWindow(window_);
   composed_.assign(Screen::kPageSize, 0);
   shown_.assign(Screen::kPageSize, 0xFF000000u);
   return true;
+}
+
+// Before the window shows, so a task bar never shows it with another icon.
+void SdlDisplay::SetIcon() {
+  // SDL copies the pixels and never writes them.
+  void* pixels = const_cast<uint32_t*>(identity_.icon);
+  const int size = identity_.icon_size;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;  // a window without its icon still plays
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
 }
 
 bool SdlDisplay::Failed(std::string* error) {

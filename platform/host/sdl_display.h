@@ -15,11 +15,19 @@ namespace veld {
 
 class Screen;
 
+// How the desktop knows the window: by its class, which the desktop entry
+// names, and by its icon, `icon_size` square of 0xAARRGGBB words.
+struct WindowIdentity {
+  const char* wm_class;
+  const uint32_t* icon;
+  int icon_size;
+};
+
 class SdlDisplay {
  public:
   // Opens the window at the largest whole multiple of 640 x 400 that fits
   // the desktop; nullptr and a message when there is no display.
-  static std::unique_ptr<SdlDisplay> Open(std::string* error);
+  static std::unique_ptr<SdlDisplay> Open(const WindowIdentity& identity, std::string* error);
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
   ~SdlDisplay();
@@ -35,8 +43,9 @@ class SdlDisplay {
   const uint32_t* Shown() const { return shown_.data(); }
 
  private:
-  SdlDisplay() = default;
+  explicit SdlDisplay(const WindowIdentity& identity) : identity_(identity) {}
   bool Create(std::string* error);
+  void SetIcon();
   static bool Failed(std::string* error);
   bool CreateWindowAndRenderer(Uint32 renderer_flags);
   void DestroyWindowAndRenderer();
@@ -46,6 +55,7 @@ class SdlDisplay {
   SDL_Rect PictureRect() const;
   SDL_Texture* ScaledTexture(int factor);
 
+  WindowIdentity identity_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* frame_ = nullptr;   // 640 x 400, drawn with nearest pixels

@@ -1,13 +1,16 @@
 // veld-icon: the desktop icon, one image of VELDRAKE.DAT drawn on the
-// machine's screen in the game's colours and saved as a square PNG.
-//   veld-icon GAME_DIR SIZE OUT.png
+// machine's screen in the game's colours and saved as a square PNG, or as a
+// C++ header of its pixels for the window's own icon.
+//   veld-icon GAME_DIR SIZE OUT.png|OUT.h
 // SIZE is a multiple of 16 up to 400: each image cell becomes SIZE/16 pixels
 // square, the image stands centred on black.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/game.h"
@@ -40,6 +43,28 @@ void DrawSprite(veld::Screen& screen, const veld::SpriteImage& image, int size) 
   }
 }
 
+// The icon's pixels as 0xAARRGGBB words, row by row: what a window system
+// takes as a window's icon.
+bool SaveHeader(const std::vector<uint32_t>& rgba, int size, const char* out) {
+  std::ofstream h(out, std::ios::binary | std::ios::trunc);
+  h << "// Written by veld-icon from image " << kIconSprite
+    << " of VELDRAKE.DAT: the window's icon.\n"
+    << "#pragma once\n\n#include <cstdint>\n\nnamespace veld {\n\n"
+    << "inline constexpr int kWindowIconSize = " << size << ";\n"
+    << "inline constexpr uint32_t kWindowIcon[" << size * size << "] = {\n";
+  char word[16];
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      std::snprintf(word, sizeof word, "0x%08X,",
+                    rgba[static_cast<size_t>(y * veld::Screen::kWidth + x)]);
+      h << (x % 8 == 0 ? "    " : " ") << word << (x % 8 == 7 ? "\n" : "");
+    }
+  }
+  h << "};\n\n}  // namespace veld\n";
+  h.close();
+  return !h.fail();
+}
+
 int MakeIcon(const char* dir, int size, const char* out) {
   veld::HeadlessHost host;
   veld::Platform platform(host);
@@ -51,7 +76,9 @@ int MakeIcon(const char* dir, int size, const char* out) {
   DrawSprite(platform.screen, game->SpriteTable[kIconSprite], size);
   std::vector<uint32_t> rgba(veld::Screen::kPageSize);
   veld::ComposeRgba(platform.screen, rgba.data());
-  if (veld::SaveRgbaPng(rgba.data(), 0, 0, size, size, out)) return 0;
+  bool header = std::string_view(out).ends_with(".h");
+  if (header ? SaveHeader(rgba, size, out) : veld::SaveRgbaPng(rgba.data(), 0, 0, size, size, out))
+    return 0;
   std::fprintf(stderr, "veld-icon: cannot write %s\n", out);
   return 1;
 }
@@ -61,7 +88,9 @@ int MakeIcon(const char* dir, int size, const char* out) {
 int main(int argc, char** argv) {
   int size = argc == 4 ? std::atoi(argv[2]) : 0;
   if (size < 16 || size > veld::Screen::kHeight || size % 16 != 0) {
-    std::fprintf(stderr, "usage: veld-icon GAME_DIR SIZE OUT.png (SIZE a multiple of 16, up to 400)\n");
+    std::fprintf(
+        stderr,
+        "usage: veld-icon GAME_DIR SIZE OUT.png|OUT.h (SIZE a multiple of 16, up to 400)\n");
     return 2;
   }
   try {
