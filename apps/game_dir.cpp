@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 
 // The sprite file marks a folder that holds the game's data files.
 constexpr char kMarkerFile[] = "VELDRAKE.DAT";
+// The shipped data seen from the programs' folder: share/veldrake/ beside
+// bin/ (cmake --install), share/games/veldrake/ beside games/ (the package).
+constexpr const char* kShippedFromPrograms[] = {VELD_SHIPPED_DATA_DIR, VELD_PACKAGED_DATA_DIR};
 
 bool HoldsGameData(const fs::path& dir) {
   std::error_code ec;
@@ -64,9 +67,12 @@ fs::path ExecutableDirectory() {
 }
 
 std::optional<fs::path> ShippedDataDirectory(const fs::path& bin) {
-  fs::path shipped = (bin / VELD_SHIPPED_DATA_DIR).lexically_normal();
-  if (HoldsGameData(bin) || !HoldsGameData(shipped)) return std::nullopt;
-  return shipped;
+  if (HoldsGameData(bin)) return std::nullopt;
+  for (const char* relative : kShippedFromPrograms) {
+    fs::path shipped = (bin / relative).lexically_normal();
+    if (HoldsGameData(shipped)) return shipped;
+  }
+  return std::nullopt;
 }
 
 std::optional<fs::path> UserGameDirectory() {

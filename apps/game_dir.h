@@ -3,7 +3,9 @@
 // - in the build tree (and any copy of it) it is the executable's folder,
 //   which holds the data files;
 // - in an installed copy the shipped data files lie in the data folder beside
-//   bin/ and are never written; each user plays in a folder of their own,
+//   the programs' folder (share/veldrake/ beside bin/, or
+//   share/games/veldrake/ beside games/ in the Debian package) and are never
+//   written; each user plays in a folder of their own,
 //   $XDG_DATA_HOME/veldrake or ~/.local/share/veldrake, which receives every
 //   shipped file it lacks, so settings are kept per user.
 #pragma once

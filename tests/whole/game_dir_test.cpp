@@ -56,6 +56,35 @@ TEST(UserGameDirectory, XdgDataHomeThenHomeAndNeverARelativePath) {
   }
 }
 
+struct Layout {
+  const char* programs;  // the executables' folder
+  const char* data;      // where VELDRAKE.DAT lies; nullptr: nowhere
+  const char* want;      // the shipped folder found; nullptr: none
+};
+
+// Both layouts of an installed copy are found from the programs' folder; a
+// folder that holds the data itself (the build tree) is no installed copy.
+TEST(ShippedDataDirectory, BothInstalledLayoutsAndNeitherForTheBuildTree) {
+  const Layout layouts[] = {
+      {"bin", "share/veldrake", "share/veldrake"},                // cmake --install
+      {"games", "share/games/veldrake", "share/games/veldrake"},  // the Debian package
+      {"game", "game", nullptr},                                  // build/game
+      {"bin", nullptr, nullptr},
+  };
+  for (const Layout& l : layouts) {
+    test::TempDir prefix("layout");
+    fs::create_directories(prefix / l.programs);
+    if (l.data) {
+      fs::create_directories(prefix / l.data);
+      prefix.Put(fs::path(l.data) / "VELDRAKE.DAT", "sprites");
+    }
+    std::optional<fs::path> want;
+    if (l.want) want = prefix / l.want;
+    EXPECT_EQ(ShippedDataDirectory(prefix / l.programs), want)
+        << l.programs << " " << (l.data ? l.data : "-");
+  }
+}
+
 class SeedTest : public ::testing::Test {
  protected:
   SeedTest() {
