@@ -1,76 +1,35 @@
 #!/bin/sh
-# Installs the build into a scratch prefix and plays the installed copy twice
-# from an unrelated working directory, with a scratch home: the settings
-# changed in the first run are there in the second, each user's game
-# directory is seeded from the shipped files (again for a file that went
-# missing), and the shipped files are never written.
+# Installs the build into a scratch prefix and plays the installed copy from
+# an unrelated working directory (installed_copy_checks.sh).
 #   installed_copy_test.sh CMAKE BUILD_DIR
 set -eu
 cmake=$1
 build=$2
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/veld-install-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 prefix=$work/prefix
-shipped=$prefix/share/veldrake
 fail() { echo "installed copy: $*" >&2; exit 1; }
+. "$here/installed_copy_checks.sh"
 
 "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "install failed"
 for f in bin/VELDOPEN bin/VELDRAKE bin/VELDFINI bin/veld-run share/veldrake/VELDRAKE.DAT \
     share/veldrake/VELDRAKE.BGM share/veldrake/VELDRAKE.CFG share/applications/veldrake.desktop \
-    share/icons/hicolor/48x48/apps/veldrake.png share/icons/hicolor/128x128/apps/veldrake.png; do
+    share/icons/hicolor/48x48/apps/veldrake.png share/icons/hicolor/128x128/apps/veldrake.png \
+    share/man/man6/VELDOPEN.6.gz share/man/man6/veld-run.6.gz share/doc/veldrake/LICENSE; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
-for f in "$build"/game/VELD*.*; do  # every data file of the build's game directory
-  name=$(basename "$f")
-  case "$name" in VELDRAKE.CFG* | *.PNG | *.png | *.part | *.~*) continue ;; esac
-  cmp -s "$f" "$shipped/$name" || fail "$name not shipped"
-done
+check_shipped_data "$build" "$prefix/share/veldrake"
 grep -qx "Exec=$prefix/bin/VELDOPEN" "$prefix/share/applications/veldrake.desktop" ||
   fail "the desktop entry does not start the installed VELDOPEN"
-crlf=$(printf '\r')
-[ "$(cat "$shipped/VELDRAKE.CFG")" = "$(printf '13%s\n0%s\n4%s\n0%s' "$crlf" "$crlf" "$crlf" "$crlf")" ] ||
-  fail "the shipped settings are not 13, 0, 4, 0"
-chmod -R a-w "$shipped"  # a system-wide copy: no user may write it
-(cd "$shipped" && sha256sum * >"$work/shipped.sums")
+# The manual: man finds every program's page under the prefix.
+if command -v man >/dev/null; then
+  for page in VELDOPEN VELDRAKE VELDFINI veld-run; do
+    MANPATH="$prefix/share/man" man -w "$page" >/dev/null 2>&1 || fail "man finds no page for $page"
+  done
+fi
+# The package's layout is left out of a plain install.
+[ ! -e "$prefix/games" ] && [ ! -e "$prefix/share/games" ] || fail "the package's layout was installed too"
 
-mkdir -p "$work/elsewhere" "$work/home"
-cd "$work/elsewhere"
-# veld-run --until T: the title, SPACE, then the settings dialog: paint (2),
-# hold-to-move (2), speed 3 (stored as 6).
-run() {
-  env -u XDG_DATA_HOME HOME="$work/home" "$prefix/bin/veld-run" --until 12 \
-    --key 1=" " --key 6=s --key 7=2 --key 8=2 --key 9=3 VELDOPEN 2>>"$work/runs.log" ||
-    fail "veld-run failed: $(cat "$work/runs.log")"
-}
-user=$work/home/.local/share/veldrake
-run
-settings=$(printf '1%s\n1%s\n6%s\n0%s' "$crlf" "$crlf" "$crlf" "$crlf")
-[ "$(cat "$user/VELDRAKE.CFG")" = "$settings" ] || fail "first run: settings not written to $user"
-[ -f "$user/VELDRAKE.DAT" ] && [ -f "$user/VELDRAKE.BGM" ] || fail "first run: game directory not seeded"
-
-# The second run only starts the game: the title and the game rewrite the
-# file with the settings they read.
-rm "$user/VELDRAKE.BGM"
-env -u XDG_DATA_HOME HOME="$work/home" "$prefix/bin/veld-run" --until 8 --key 1=" " VELDOPEN \
-  2>>"$work/runs.log" || fail "second run failed: $(cat "$work/runs.log")"
-[ "$(cat "$user/VELDRAKE.CFG")" = "$settings" ] || fail "second run: the settings were not kept"
-cmp -s "$user/VELDRAKE.BGM" "$shipped/VELDRAKE.BGM" || fail "second run: VELDRAKE.BGM not seeded again"
-grep -c 'start VELDRAKE' "$work/runs.log" | grep -qx 2 || fail "the game did not start twice: $(cat "$work/runs.log")"
-
-# XDG_DATA_HOME, when set, holds the game directory instead.
-HOME="$work/home" XDG_DATA_HOME="$work/data" "$prefix/bin/veld-run" --until 2 VELDOPEN 2>/dev/null ||
-  fail "run with XDG_DATA_HOME failed"
-[ -f "$work/data/veldrake/VELDRAKE.CFG" ] || fail "XDG_DATA_HOME/veldrake not seeded"
-
-# The window program too, on SDL's dummy video driver: it starts, seeds its
-# folder and keeps running until it is stopped.
-status=0
-HOME="$work/home" XDG_DATA_HOME="$work/window" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  timeout -s INT 2 "$prefix/bin/VELDOPEN" >/dev/null 2>"$work/window.log" || status=$?
-[ "$status" -eq 0 ] || [ "$status" -eq 124 ] || fail "VELDOPEN failed: $(cat "$work/window.log")"
-[ -f "$work/window/veldrake/VELDRAKE.DAT" ] || fail "VELDOPEN did not seed its game directory"
-
-(cd "$shipped" && sha256sum -c --quiet "$work/shipped.sums") || fail "the shipped files changed"
-[ "$(ls "$shipped" | wc -l)" -eq "$(wc -l <"$work/shipped.sums")" ] || fail "files appeared among the shipped ones"
-chmod -R u+w "$prefix"
+play_installed_copy "$prefix/bin" "$prefix/share/veldrake" "$work"
 echo "installed copy: ok"
