@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the window need,
-# and any further packages named as arguments (the browser build's, say).
+# Installs every Debian package the build, the tests, the window and the
+# Debian package need (dpkg-dev for its library scan; file, lintian,
+# desktop-file-utils and man-db for its checks), and any further packages
+# named as arguments (the browser build's, say).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
+  dpkg-dev file lintian desktop-file-utils man-db
   "$@"
 )
 missing=()
