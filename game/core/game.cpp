@@ -65,10 +65,7 @@ void Game::ShowLoadingMessage() {
   screen.PrintText(kLoading, true);
 }
 
-void Game::LoadMusic() {
-  LoadMusicChunks(platform.system, MusicChunks);
-  TuneOfFloor = kTuneOfFloor;
-}
+void Game::LoadMusic() { LoadMusicChunks(platform.system, MusicChunks); }
 
 void Game::BuildSinCos() {
   TrigTables trig;

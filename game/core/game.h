@@ -180,7 +180,8 @@ class Game : public Program {
   void DrawMapMarks();
   void DrawFullMap();
 
-  // --- Palette and floor effects (game/actors/effects.cpp) -------------------
+  // --- Palette and floor effects (game/actors/palette_effects.cpp,
+  //     game/actors/lattice_effects.cpp) ---------------------------------------
   void RestorePalette();
   void DimPalette();
   void FlashHit();
@@ -263,7 +264,6 @@ class Game : public Program {
   MusicChunkTable MusicChunks;
   // The background music and the frame clock: Bgm.MusicStep, Bgm.MusicTicks.
   BgmPlayer Bgm{platform, MusicChunks};
-  std::array<int, kFloors + 1> TuneOfFloor{};
   std::array<std::string, kWallTiles> WallTiles;  // 8-byte tile patterns
   std::array<SpriteImage, kSprites + 1> SpriteTable{};
   std::array<float, 360> SinTable{};

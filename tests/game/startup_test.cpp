@@ -156,7 +156,6 @@ TEST_F(GameStarted, LoadsTheConstantTablesAndTheFiles) {
   EXPECT_EQ(g.WeaponNames[2], Sjis("機関砲"));
   EXPECT_EQ(g.WeaponNames[3], Sjis("ﾛｹｯﾄ砲"));
   EXPECT_EQ(g.MusicChunks[4][2], "o3d ");
-  EXPECT_EQ(g.TuneOfFloor[7], 4);
   EXPECT_EQ(g.SpriteTable[1][0][0], 1);
   EXPECT_EQ(g.SpriteTable[135][8][15], 135 % 16);
   EXPECT_EQ(g.WallTiles[8], std::string("\x00\x55\x55\xAA\x00\xAA\xAA\x55", 8));
