@@ -1,13 +1,12 @@
 // The ending's start-up, music handler, fades and finale.
 #include "ending/ending.h"
 
-#include <cmath>
-
 #include "data/config.h"
 #include "data/music_chunk.h"
+#include "data/program_screens.h"
 #include "ending/ending_program.h"
-#include "platform/clear_pages.h"
 #include "platform/platform.h"
+#include "platform/rounding.h"
 #include "platform/sjis.h"
 
 namespace veld {
@@ -18,18 +17,13 @@ constexpr float kSecondsPerDay = 24 * 60 * 60;
 
 // A component scaled by the fade factor. The product of a 4-bit component and
 // a single-precision factor is exact in double, so it is rounded from its
-// exact value (15 x 0.9 lies just below 13.5); halves go to the even neighbour.
+// exact value (15 x 0.9 lies just below 13.5).
 int Scaled(int component, float f) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(component) * static_cast<double>(f)));
+  return RoundHalfEven(static_cast<double>(component) * static_cast<double>(f));
 }
 
 const std::string& CongratulationText() {
   static const std::string text = Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！");
-  return text;
-}
-
-const std::string& FarewellText() {
-  static const std::string text = Sjis("おつかれさまでした...。");
   return text;
 }
 
@@ -118,17 +112,17 @@ void EndingProgram::PlayNextChunk() {
 
 void EndingProgram::SetFade(float f) {
   for (int i = 0; i < 16; ++i) {
-    const Grb& c = PictureColours[i];
-    platform_.screen.SetPalette(i, Scaled(c.g, f) * 256 + Scaled(c.r, f) * 16 + Scaled(c.b, f));
+    const PaletteEntry& c = PictureColours[i];
+    platform_.screen.SetPalette(i, PackedColour(Scaled(c.G, f), Scaled(c.R, f), Scaled(c.B, f)));
   }
 }
 
 void EndingProgram::ShowPicture(int n) {
   if (n < 1 || n > kPictures) return;
   for (int i = 0; i < 16; ++i) {
-    const Grb& c = kPicturePalettes[n][i];
+    const PaletteEntry& c = kPicturePalettes[n][i];
     PictureColours[i] = c;
-    platform_.screen.SetPalette(i, c.g * 256 + c.r * 16 + c.b);
+    platform_.screen.SetPalette(i, c.Packed());
   }
   for (const PlaneFileKind& kind : kPlaneFiles)
     LoadPlaneFile(platform_, PlaneFileName(n, kind.suffix));
@@ -151,7 +145,7 @@ void EndingProgram::Finale() {
   }
   music.MusicEventOff();
   WaitForKeyOrTimeout();
-  SayFarewell();
+  SayFarewell(platform_);
 }
 
 // Keys typed during the show are still waiting and end the wait at once. A
@@ -166,14 +160,6 @@ void EndingProgram::WaitForKeyOrTimeout() {
     if (now > t0 + kFinalWaitSeconds) return;
     platform_.WaitEvents();
   }
-}
-
-void EndingProgram::SayFarewell() {
-  ClearBothPages(platform_.screen);
-  platform_.screen.SetTextWindow();
-  platform_.screen.LocateText(1, 1);
-  platform_.screen.PrintText(FarewellText(), true);
-  platform_.system.EndProgram();
 }
 
 std::unique_ptr<Program> MakeEndingProgram(Platform& platform) {

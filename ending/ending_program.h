@@ -82,7 +82,6 @@ class EndingProgram : public Program {
   void FadeOut(int until);
   void FadeIn(int from, int until);
 
-  [[noreturn]] void SayFarewell();
 
   Platform& platform_;
   ParsedMusic scratch_;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/config.h"
-#include "platform/clear_pages.h"
+#include "data/program_screens.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "title/panel.h"
@@ -49,11 +49,6 @@ const std::string& CreditText() {
   return text;
 }
 
-const std::string& FarewellText() {
-  static const std::string text = Sjis("おつかれさまでした...。");
-  return text;
-}
-
 }  // namespace
 
 TitleProgram::TitleProgram(Platform& platform) : platform_(platform) {}
@@ -63,7 +58,7 @@ void TitleProgram::Run() {
   for (;;) {
     platform_.PollEvents();
     std::string key = platform_.system.ReadKey();
-    if (key == "e" || key == "E") SayFarewell();
+    if (key == "e" || key == "E") SayFarewell(platform_);  // in the credit's colour
     if (key == " ") StartGame();
     DrawFrame();
   }
@@ -108,14 +103,6 @@ void TitleProgram::PrintTitleTexts() {
   screen.SetTextColour(1);
   screen.LocateText(24, 27);
   screen.PrintText(CreditText(), false);
-}
-
-// The farewell keeps the text colour last set, the credit's.
-void TitleProgram::SayFarewell() {
-  ClearBothPages(platform_.screen);
-  platform_.screen.LocateText(1, 1);
-  platform_.screen.PrintText(FarewellText(), true);
-  platform_.system.EndProgram();
 }
 
 // The game accepts being started only when it finds launch flag 2. A missing

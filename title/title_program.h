@@ -45,7 +45,6 @@ class TitleProgram : public Program {
   void SetTitlePalette();
   void LoadTitleGrid();
   void PrintTitleTexts();
-  [[noreturn]] void SayFarewell();
   [[noreturn]] void StartGame();
   void DrawPanel(int panel);
   void DrawStrip(int x, int h, int step, int column);

@@ -16,9 +16,7 @@ constexpr int kFinalFloor = 7;  // where corpses get up again
 int16_t EnemyStep::Move(int speed) {
   const int16_t old_x = enemy.X;
   const int16_t old_y = enemy.Y;
-  const float v = static_cast<float>(speed);
-  enemy.X = Rounded(static_cast<float>(old_x) + v * game.SinTable[enemy.Heading]);
-  enemy.Y = Rounded(static_cast<float>(old_y) + v * game.CosTable[enemy.Heading]);
+  game.StepAlong(enemy.X, enemy.Y, static_cast<float>(speed), enemy.Heading);
   return game.MoveWithWalls(old_x, old_y, enemy.X, enemy.Y, kEnemyMargin);
 }
 
@@ -39,8 +37,9 @@ void EnemyStep::Strike(int damage, int knock_frames) {
 }
 
 void EnemyStep::Fire(int shot_heading) {
-  enemy.ShotX = Rounded(static_cast<float>(enemy.X) + kMuzzle * game.SinTable[enemy.Heading]);
-  enemy.ShotY = Rounded(static_cast<float>(enemy.Y) + kMuzzle * game.CosTable[enemy.Heading]);
+  enemy.ShotX = enemy.X;
+  enemy.ShotY = enemy.Y;
+  game.StepAlong(enemy.ShotX, enemy.ShotY, kMuzzle, enemy.Heading);
   enemy.ShotLift = kShotLift;
   enemy.ShotHeading = WrapHeading(shot_heading);
   enemy.ShotState = 1;

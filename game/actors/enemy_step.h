@@ -11,8 +11,6 @@
 
 namespace veld {
 
-constexpr int16_t I16(int v) { return static_cast<int16_t>(v); }
-
 // A creature's slot as plain values.
 struct Enemy {
   int16_t Type = 0;

@@ -4,6 +4,7 @@
 // slot's own values.
 #include <cstdlib>
 
+#include "game/core/arith.h"
 #include "game/core/game.h"
 
 namespace veld {
@@ -28,7 +29,7 @@ Spot RandomSpot(Game& g) {
   } while (std::abs(py - cy) + std::abs(px - cx) <= 2);
   const int x = cx * 100 + 50 + g.RandomBelow(41) - 20;
   const int y = cy * 100 + 50 + g.RandomBelow(41) - 20;
-  return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  return {I16(x), I16(y)};
 }
 
 void PlaceItem(Game& g, int slot, int16_t sprite, Spot at, int16_t lift, int16_t height) {
@@ -50,8 +51,8 @@ int16_t ItemHeight(int16_t code) {
 // Slot 1 is the goal in the new exit cell, slot 2 the health; slots 3..5
 // take the floor's four codes but one, skipped at random.
 void PlaceItems(Game& g) {
-  const Spot goal{static_cast<int16_t>(g.ExitCellX * 100 + 50),
-                  static_cast<int16_t>(g.ExitCellY * 100 + 50)};
+  const Spot goal{I16(g.ExitCellX * 100 + 50),
+                  I16(g.ExitCellY * 100 + 50)};
   PlaceItem(g, 1, 90, goal, -5, 40);
   PlaceItem(g, 2, 89, RandomSpot(g), -2, 20);
   const int skip = g.RandomBelow(4) + 1;
@@ -78,15 +79,15 @@ void SetTypeValues(Game& g, int slot) {
       break;
     case 3:
       t.Lift[slot] = -1;
-      t.Hp[slot] = static_cast<int16_t>(g.RandomBelow(30) + 8);
+      t.Hp[slot] = I16(g.RandomBelow(30) + 8);
       break;
     case 4:
       t.Lift[slot] = 0;
-      t.Hp[slot] = static_cast<int16_t>(g.RandomBelow(20) + 36);
+      t.Hp[slot] = I16(g.RandomBelow(20) + 36);
       break;
     case 5:
       t.Lift[slot] = 0;
-      t.Hp[slot] = static_cast<int16_t>(g.RandomBelow(10) + 50);
+      t.Hp[slot] = I16(g.RandomBelow(10) + 50);
       break;
     default:
       break;
@@ -98,9 +99,9 @@ void PlaceEnemy(Game& g, int slot) {
   const Spot at = RandomSpot(g);
   t.X[slot] = at.X;
   t.Y[slot] = at.Y;
-  t.Heading[slot] = static_cast<int16_t>(g.RandomBelow(24) * 15);
+  t.Heading[slot] = I16(g.RandomBelow(24) * 15);
   t.State[slot] = 1;
-  t.Anim[slot] = static_cast<int16_t>(g.RandomBelow(4));
+  t.Anim[slot] = I16(g.RandomBelow(4));
   const int column = g.RandomBelow(4) + 1;
   t.Type[slot] = g.EnemyTypesByFloor[g.Floor][column];
   SetTypeValues(g, slot);

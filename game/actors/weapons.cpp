@@ -34,18 +34,12 @@ constexpr int16_t kEnemyShotSpeed = 16;
 constexpr int16_t kEnemyShotDamage = 15;
 constexpr int16_t kEnemyShotKnock = 3;
 constexpr int16_t kShotMargin = 3;
+constexpr float kMuzzle = 12;  // a shot starts this far ahead of the player
 constexpr int16_t kSightMargin = 1;
 
 // Weapon numbers are always 1..3; anything else reads as weapon 1 rather
 // than beyond the table.
 const WeaponData& WeaponOf(int weapon) { return kWeapons[weapon >= 1 && weapon <= 3 ? weapon : 1]; }
-
-// One rounded step of `length` along `heading`, as every actor moves.
-void StepAlong(const Game& g, int16_t& x, int16_t& y, int length, int heading) {
-  const float l = static_cast<float>(length);
-  x = Rounded(static_cast<float>(x) + l * g.SinTable[heading]);
-  y = Rounded(static_cast<float>(y) + l * g.CosTable[heading]);
-}
 
 float DistanceBetween(int ax, int ay, int bx, int by) {
   const float dx = static_cast<float>(bx - ax);
@@ -71,7 +65,7 @@ void BlastEnemy(Game& g, int16_t sx, int16_t sy, int e) {
   if (!(d < kBlastReach) || t.Hp[e] <= 0) return;
   if (!InClearSight(g, sx, sy, t.X[e], t.Y[e])) return;
   t.Heading[e] = Game::BearingTo(sx, sy, 0, t.X[e], t.Y[e]).Absolute;
-  t.Hp[e] = static_cast<int16_t>(t.Hp[e] - (100 - Rounded(d) / 2));
+  t.Hp[e] = I16(t.Hp[e] - (100 - Rounded(d) / 2));
   t.State[e] = 2;
   t.Anim[e] = 0;
 }
@@ -121,7 +115,7 @@ void StrikeEnemy(Game& g, int s, int e) {
   } else {
     return;
   }
-  t.Hp[e] = static_cast<int16_t>(t.Hp[e] - WeaponOf(weapon).Damage);
+  t.Hp[e] = I16(t.Hp[e] - WeaponOf(weapon).Damage);
   t.State[e] = 2;
   t.Anim[e] = 0;
 }
@@ -136,7 +130,7 @@ void FlyShot(Game& g, int s) {
   }
   const int16_t old_x = shot.X[s];
   const int16_t old_y = shot.Y[s];
-  StepAlong(g, shot.X[s], shot.Y[s], WeaponOf(shot.Weapon[s]).Speed, shot.Heading[s]);
+  g.StepAlong(shot.X[s], shot.Y[s], WeaponOf(shot.Weapon[s]).Speed, shot.Heading[s]);
   if (g.MoveWithWalls(old_x, old_y, shot.X[s], shot.Y[s], kShotMargin) != 0) shot.State[s] = 2;
 }
 
@@ -152,8 +146,8 @@ void Game::FireWeapon() {
   ShotTable.Weapon[s] = PlayerWeapon;
   ShotTable.X[s] = PlayerX;
   ShotTable.Y[s] = PlayerY;
-  StepAlong(*this, ShotTable.X[s], ShotTable.Y[s], 12, PlayerHeading);
-  ShotTable.Lift[s] = static_cast<int16_t>(RandomBelow(3) - 1);
+  StepAlong(ShotTable.X[s], ShotTable.Y[s], kMuzzle, PlayerHeading);
+  ShotTable.Lift[s] = I16(RandomBelow(3) - 1);
   ShotTable.Heading[s] = PlayerHeading;
   ShotTable.State[s] = 1;
   FireCooldown = WeaponOf(PlayerWeapon).Cooldown;
@@ -186,7 +180,7 @@ void Game::UpdateEnemyShots() {
     }
     const int16_t old_x = t.ShotX[e];
     const int16_t old_y = t.ShotY[e];
-    StepAlong(*this, t.ShotX[e], t.ShotY[e], kEnemyShotSpeed, t.ShotHeading[e]);
+    StepAlong(t.ShotX[e], t.ShotY[e], kEnemyShotSpeed, t.ShotHeading[e]);
     t.ShotState[e] = MoveWithWalls(old_x, old_y, t.ShotX[e], t.ShotY[e], kShotMargin) != 0
                          ? int16_t{2}
                          : int16_t{1};

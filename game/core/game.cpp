@@ -5,6 +5,7 @@
 #include "data/config.h"
 #include "data/trig_tables.h"
 #include "platform/platform.h"
+#include "platform/rounding.h"
 #include "platform/sjis.h"
 
 namespace veld {
@@ -38,7 +39,7 @@ void Game::Run() {
 
 // One of 256 sequences: the seconds since midnight, rounded, low 8 bits.
 void Game::SeedFromTimer() {
-  long seconds = std::lrint(platform.system.ReadTimer());
+  const int seconds = RoundHalfEven(platform.system.ReadTimer());
   platform.system.Randomize(static_cast<double>(seconds & 255));
 }
 

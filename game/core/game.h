@@ -15,6 +15,7 @@
 #include "game/actors/actor_tables.h"
 #include "game/core/maze_model.h"
 #include "game/view/view_state.h"
+#include "platform/colour.h"
 #include "platform/program.h"
 
 namespace veld {
@@ -60,13 +61,6 @@ struct WallSegment {
 struct WallRing {
   int16_t Count = 0;
   std::array<WallSegment, kMaxRingSegments> Segments{};  // 0..Count-1, in drawing order
-};
-
-struct PaletteEntry {
-  int16_t G = 0;
-  int16_t R = 0;
-  int16_t B = 0;
-  bool operator==(const PaletteEntry&) const = default;
 };
 
 struct CellXY {
@@ -149,6 +143,9 @@ class Game : public Program {
                         int16_t m) const;
   static BearingResult BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx,
                                  int16_t by);
+  // One step of `length` along `heading`, each coordinate rounded, with no
+  // wall test: how every actor moves.
+  void StepAlong(int16_t& x, int16_t& y, float length, int heading) const;
   // Pushes (x, y) out to distance r from the player; returns 1 on contact.
   int16_t KeepDistance(int16_t& x, int16_t& y, int16_t r) const;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/config.h"
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -119,7 +120,7 @@ void Game::SettingsDialog() {
   DiscardKeysAndHeld();
   const std::string key = WaitForKey();
   // A digit is its value; any other key reads as the number 0.
-  Speed = static_cast<int16_t>(IsDigitKey(key) ? 2 * (key[0] - '0') : 0);
+  Speed = I16(IsDigitKey(key) ? 2 * (key[0] - '0') : 0);
 
   Bgm.Resume();
   for (int row : {10, 12, 13, 14}) PrintAt(screen, row, 32, std::string(18, ' '), false);

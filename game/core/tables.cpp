@@ -2,6 +2,7 @@
 // the weapon names and the base palette.
 #include <array>
 
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -27,8 +28,8 @@ constexpr const char* kBasePalette[16] = {
 };
 
 int16_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<int16_t>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<int16_t>(c - 'A' + 10);
+  if (c >= '0' && c <= '9') return I16(c - '0');
+  if (c >= 'A' && c <= 'F') return I16(c - 'A' + 10);
   return 0;
 }
 
@@ -54,7 +55,7 @@ void Game::SetBasePalette() {
     e.G = HexDigit(kBasePalette[i][0]);
     e.R = HexDigit(kBasePalette[i][1]);
     e.B = HexDigit(kBasePalette[i][2]);
-    platform.screen.SetPalette(i, e.G * 256 + e.R * 16 + e.B);
+    platform.screen.SetPalette(i, e.Packed());
   }
 }
 

@@ -16,8 +16,7 @@ constexpr int16_t kMargin = 20;  // the player keeps this far from walls
 void MovePlayer(Game& g, int heading, float length) {
   const int16_t old_x = g.PlayerX;
   const int16_t old_y = g.PlayerY;
-  g.PlayerX = Rounded(static_cast<float>(g.PlayerX) + g.SinTable[heading] * length);
-  g.PlayerY = Rounded(static_cast<float>(g.PlayerY) + g.CosTable[heading] * length);
+  g.StepAlong(g.PlayerX, g.PlayerY, length, heading);
   g.MoveWithWalls(old_x, old_y, g.PlayerX, g.PlayerY, kMargin);
 }
 
@@ -62,9 +61,9 @@ void Game::CheckPickups() {
     const int16_t code = items.Sprite[i];
     if (code >= 85 && code <= 87) {
       if (code - 84 == PlayerWeapon) continue;
-      items.Sprite[i] = static_cast<int16_t>(PlayerWeapon + 84);  // the held one is dropped
+      items.Sprite[i] = I16(PlayerWeapon + 84);  // the held one is dropped
       items.State[i] = 10;
-      PlayerWeapon = static_cast<int16_t>(code - 84);
+      PlayerWeapon = I16(code - 84);
       PaletteDirty = 1;
       FlashBright();
       ItemPickupSound();
@@ -78,7 +77,7 @@ void Game::CheckPickups() {
       DrawFullMap();
     } else if (code == 89) {
       if (PlayerHp >= 100) continue;
-      PlayerHp = static_cast<int16_t>(PlayerHp + 50 > 100 ? 100 : PlayerHp + 50);
+      PlayerHp = I16(PlayerHp + 50 > 100 ? 100 : PlayerHp + 50);
       items.State[i] = 0;
       PaletteDirty = 1;
       FlashBright();

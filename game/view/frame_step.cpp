@@ -2,6 +2,7 @@
 // the draw list while the creatures move, the walls and colours of the floor
 // are updated, the music clock is waited for, and the view, the crosshair,
 // the health bar and the panels are drawn on the hidden page.
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -46,7 +47,7 @@ void Game::FrameStep() {
     if (ShotTable.State[i] == 0) continue;
     ++ActiveShotCount;
     const ShotLook& look = kShotLooks[ShotTable.Weapon[i]];
-    const auto lift = static_cast<int16_t>(ShotTable.Lift[i] + look.lift);
+    const auto lift = I16(ShotTable.Lift[i] + look.lift);
     if (ShotTable.State[i] == 1) {
       Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.height, look.sprite, 1);
     } else {
@@ -75,7 +76,7 @@ void Game::FrameStep() {
     if (e.ShotState[i] == 1) {
       const bool mage = e.Type[i] == 5;
       Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], mage ? 25 : 18,
-             static_cast<int16_t>((mage ? 133 : 91) + DrawPage), 2);
+             I16((mage ? 133 : 91) + DrawPage), 2);
     } else {
       Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], 30, 94, 2);
       e.ShotState[i] = 0;

@@ -73,7 +73,7 @@ void DrawSegment(Game& g, int d, const WallSegment& seg) {
 void DrawWallRings(Game& g) {
   for (int d = 1; d <= kWallRings; ++d) {
     if (g.ScreenFull) {
-      g.DeepestRing = static_cast<int16_t>(d - 1);
+      g.DeepestRing = I16(d - 1);
       return;
     }
     const WallRing& ring = g.WallRings[d];
@@ -98,8 +98,8 @@ void Game::UpdateViewVertices() {
   const CellOffset o = ViewerOffset();
   const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
-    ViewVertices.X[n] = static_cast<int16_t>(lattice[n].rx - o.ox);
-    ViewVertices.Y[n] = static_cast<int16_t>(lattice[n].ry - o.oy);
+    ViewVertices.X[n] = I16(lattice[n].rx - o.ox);
+    ViewVertices.Y[n] = I16(lattice[n].ry - o.oy);
     ViewVertices.Top[n] = kWallTop;
     ViewVertices.Bottom[n] = 0;
   }

@@ -87,7 +87,8 @@ TEST(EndingStartUp, TheFadeInsSinglePrecisionSumRunsTenTimesEndingAbovePointNine
 TEST(EndingFade, EachProductIsRoundedFromItsExactValueHalvesToEven) {
   struct Case {
     float f;
-    int component, want;
+    int16_t component;
+    int want;
   };
   const Case cases[] = {
       {0.9f, 15, 13},        // 0.9 in single precision lies below 0.9

@@ -142,7 +142,7 @@ TEST_F(GameStarted, SixteenColoursWithTheBasePalette) {
     SCOPED_TRACE(i);
     EXPECT_EQ(screen.PaletteValue(i), expected[i]);
     const PaletteEntry& e = rig.game->PaletteTable[i];
-    EXPECT_EQ(e.G * 256 + e.R * 16 + e.B, expected[i]);
+    EXPECT_EQ(e.Packed(), expected[i]);
   }
 }
 

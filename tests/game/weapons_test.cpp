@@ -20,8 +20,6 @@ constexpr double kSeed = 41;
 constexpr int kBlastTones = 207;  // BlastSound draws one number per tone
 constexpr int kHurtTones = 19;    // and so does PlayerHurtSound
 
-int Grb(int g, int r, int b) { return g * 256 + r * 16 + b; }
-
 // The same generator, drawn by hand from a fresh machine's state: floor(R * n).
 class Draws {
  public:
@@ -323,7 +321,7 @@ TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
       ExpectUntouched(3, c.want_hp);
     EXPECT_EQ(g.ShotTable.State[1], 0);
     EXPECT_EQ(g.PaletteDirty, 1);
-    EXPECT_EQ(rig.platform.screen.PaletteValue(1), Grb(6, 4, 4));  // brightened
+    EXPECT_EQ(rig.platform.screen.PaletteValue(1), PackedColour(6, 4, 4));  // brightened
     EXPECT_EQ(tones, kBlastTones);
     EXPECT_EQ(g.PlayerHp, 100);
   }
@@ -379,7 +377,7 @@ TEST_F(WeaponsTest, BlastHurtsThePlayerInReachAndInSight) {
     EXPECT_EQ(g.KnockCount, c.want_knock);
     EXPECT_EQ(g.KnockDir, c.want_dir);
     EXPECT_EQ(g.HealthBarRedraw, c.hurt ? 2 : 0);
-    EXPECT_EQ(rig.platform.screen.PaletteValue(1), c.hurt ? Grb(15, 2, 2) : Grb(6, 4, 4));
+    EXPECT_EQ(rig.platform.screen.PaletteValue(1), c.hurt ? PackedColour(15, 2, 2) : PackedColour(6, 4, 4));
     EXPECT_EQ(tones, kBlastTones + (c.hurt ? kHurtTones : 0));
     Draws r(kSeed);
     r.Skip(kBlastTones + (c.hurt ? kHurtTones : 0));

@@ -160,7 +160,7 @@ int HexDigit(char c) {
 int WallColour(const Options& o) {
   std::string grb = o.wall_colour.value_or(o.wall_mode == 1 && o.floor <= 2 ? "073" : "0FF");
   if (grb.size() != 3) throw UsageError{"--wall-colour wants three hexadecimal digits"};
-  return HexDigit(grb[0]) * 256 + HexDigit(grb[1]) * 16 + HexDigit(grb[2]);
+  return veld::PackedColour(HexDigit(grb[0]), HexDigit(grb[1]), HexDigit(grb[2]));
 }
 
 // The start-up tables the view needs, the sprites from the game's own file.
