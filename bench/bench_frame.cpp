@@ -1,5 +1,5 @@
 // A frame of play and a whole game. BM_FrameStep is one frame without its
-// pacing wait (speed 0): six creatures walking a real maze far from the
+// pacing wait (speed 0): six enemies walking a real maze far from the
 // player, paint style, floor 1. BM_WholeGame plays from the title's space bar
 // through the ending with the tests' scripted player and reports the display refreshes and
 // the virtual seconds it played.

@@ -1,5 +1,5 @@
 // The first-person view of one frame: down a corridor that stays open to the
-// seventh ring, six creatures in it, in paint style (floor tiled, faces
+// seventh ring, six enemies in it, in paint style (floor tiled, faces
 // filled) and in wireframe.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 namespace veld {
 namespace {
 
-// Images of mixed colours with a transparent margin, as creatures have.
+// Images of mixed colours with a transparent margin, as enemies have.
 void DecodeSprites(Game& g) {
   for (int n = 1; n <= kSprites; ++n) {
     std::string line;

@@ -1,4 +1,4 @@
-// The one reaction to every hit on the player, from a creature's attack, an
+// The one reaction to every hit on the player, from an enemy's attack, an
 // enemy shot or a rocket blast. Death is decided later, by the main loop.
 #include "game/core/arith.h"
 #include "game/core/game.h"

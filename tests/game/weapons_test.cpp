@@ -1,4 +1,4 @@
-// Firing, shot flight and direct hits, the rocket blast on creatures and on
+// Firing, shot flight and direct hits, the rocket blast on enemies and on
 // the player, and enemy shots striking the player.
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ struct WeaponCase {
 };
 constexpr WeaponCase kWeaponCases[] = {{1, 19, 26, 18}, {2, 18, 24, 9}, {3, 20, 20, 0}};
 
-// A shot inside a creature's box hits it where it stands; one just outside
+// A shot inside an enemy's box hits it where it stands; one just outside
 // moves on by the weapon's speed.
 TEST_F(WeaponsTest, ShotsHitBeforeMovingOrFlyOnByTheirSpeed) {
   for (const WeaponCase& c : kWeaponCases) {
@@ -207,7 +207,7 @@ TEST_F(WeaponsTest, ShotsHitBeforeMovingOrFlyOnByTheirSpeed) {
   }
 }
 
-TEST_F(WeaponsTest, MachineGunTurnsTheCreatureStraightOrSeventyDegreesAside) {
+TEST_F(WeaponsTest, MachineGunTurnsTheEnemyStraightOrSeventyDegreesAside) {
   std::set<int> headings;
   for (int seed = 0; seed < 40; ++seed) {
     Reseed(seed);
@@ -224,7 +224,7 @@ TEST_F(WeaponsTest, MachineGunTurnsTheCreatureStraightOrSeventyDegreesAside) {
 
 // Corpses and the dying are passed over; of the live ones the lowest slot
 // takes the shot.
-TEST_F(WeaponsTest, OnlyTheLowestLiveCreatureInTheBoxIsHit) {
+TEST_F(WeaponsTest, OnlyTheLowestLiveEnemyInTheBoxIsHit) {
   Enemy(1, 250, 350, 0);
   Enemy(2, 255, 345, -4);
   Enemy(3, 260, 350, 30);
@@ -283,7 +283,7 @@ TEST_F(WeaponsTest, FreeAndImpactShotsAreLeftToTheFrameStep) {
 
 struct BlastCase {
   const char* name;
-  int dx, dy;  // creature minus blast
+  int dx, dy;  // enemy minus blast
   std::initializer_list<std::pair<int, int>> walls;
   int hp;       // before: 150
   bool thrown;  // into its hit state
@@ -292,7 +292,7 @@ struct BlastCase {
 
 // The blast at (250, 350), in cell (2, 3), grid (5, 7). Toward +X the walls
 // of its own cell and of the next two are (6, 7) and (8, 7).
-TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
+TEST_F(WeaponsTest, BlastHitsEnemiesInReachAndInSight) {
   const BlastCase cases[] = {
       {"at the blast", 0, 0, {}, 150, true, 50, 0},
       {"rounded distance 199", 199, 0, {}, 150, true, 149, 90},
@@ -301,7 +301,7 @@ TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
       {"behind and below: 150 units", -120, -90, {}, 150, true, 125, 236},
       {"open line to the next cell but one", 180, 0, {}, 150, true, 140, 90},
       {"a wall at the blast's cell", 180, 0, {{6, 7}}, 150, false, 150, 123},
-      {"a wall at the creature's cell", 180, 0, {{8, 7}}, 150, false, 150, 123},
+      {"a wall at the enemy's cell", 180, 0, {{8, 7}}, 150, false, 150, 123},
       {"a corpse", 0, 0, {}, 0, false, 0, 123},
       {"a dying one", 10, 0, {}, -7, false, -7, 123},
   };
@@ -327,7 +327,7 @@ TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
   }
 }
 
-// The rocket that struck a creature does nothing to it directly; the blast on
+// The rocket that struck an enemy does nothing to it directly; the blast on
 // the next pass reaches it and its neighbour alike.
 TEST_F(WeaponsTest, RocketStrikesThenBlastsEveryoneAround) {
   Enemy(1, 250, 350, 150);
