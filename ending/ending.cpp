@@ -56,12 +56,12 @@ void EndingProgram::StartUp() {
   SceneState = 0;
 }
 
-// The ending runs only when the game handed over with launch flag 1.
+// The ending runs only when the game handed over with kLaunchEnding.
 void EndingProgram::CheckLaunchFlag() {
   System& system = platform_.system;
   Config config = ReadConfig(system);
-  if (config.LaunchFlag != 1) system.RunProgram("VELDOPEN");
-  config.LaunchFlag = 0;
+  if (config.LaunchFlag != kLaunchEnding) system.RunProgram(kTitleProgram);
+  config.LaunchFlag = kLaunchNone;
   WriteConfig(system, config);
 }
 

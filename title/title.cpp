@@ -105,14 +105,14 @@ void TitleProgram::PrintTitleTexts() {
   screen.PrintText(CreditText(), false);
 }
 
-// The game accepts being started only when it finds launch flag 2. A missing
+// The game accepts being started only when it finds kLaunchGame. A missing
 // or short file stops here with the machine's file error, before anything is
 // written.
 void TitleProgram::StartGame() {
   Config config = ReadConfig(platform_.system);
-  config.LaunchFlag = 2;
+  config.LaunchFlag = kLaunchGame;
   WriteConfig(platform_.system, config);
-  platform_.system.RunProgram("VELDRAKE");
+  platform_.system.RunProgram(kGameProgram);
 }
 
 void TitleProgram::DrawFrame() {

@@ -60,7 +60,7 @@ void Game::SetUpFloor() {
 
   // The wall colour: a saturated colour, never black; the paint style's own
   // brown on the first two floors.
-  if (Floor > 2 || WallMode == 13) {
+  if (Floor > 2 || WallMode == kWireframe) {
     const int n = RandomBelow(7) + 1;
     PaletteTable[13] = {I16(n & 4 ? 15 : 0), I16(n & 2 ? 15 : 0),
                         I16(n & 1 ? 15 : 0)};
@@ -69,8 +69,8 @@ void Game::SetUpFloor() {
   }
 
   if (Floor == kFloors + 1) {
-    WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, 1});
-    platform.system.RunProgram("VELDFINI");
+    WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, kLaunchEnding});
+    platform.system.RunProgram(kEndingProgram);
   }
 
   const int16_t sx = ExitCellX;
@@ -172,7 +172,7 @@ void Game::DeathSequence() {
   PrintAt(screen, 14, 30, "  Hit Key [Y] or [N]. ");
   DiscardKeysAndHeld();
   const std::string key = WaitForKey();
-  if (key != "y" && key != "Y") platform.system.RunProgram("VELDOPEN");
+  if (key != "y" && key != "Y") platform.system.RunProgram(kTitleProgram);
 
   // The same floor as it was, with full health and no shots in the air.
   PlayerHp = 100;

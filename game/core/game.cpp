@@ -43,15 +43,15 @@ void Game::SeedFromTimer() {
   platform.system.Randomize(static_cast<double>(seconds & 255));
 }
 
-// Only the title program may start the game; it leaves flag 2 for us. The
-// flag goes back to 0 at once so a later direct start goes to the title.
+// Only the title program may start the game; it leaves kLaunchGame for us.
+// The flag goes back at once so a later direct start goes to the title.
 void Game::CheckLaunchFlag() {
   Config config = ReadConfig(platform.system);
-  if (config.LaunchFlag != 2) platform.system.RunProgram("VELDOPEN");
+  if (config.LaunchFlag != kLaunchGame) platform.system.RunProgram(kTitleProgram);
   WallMode = config.WallMode;
   KeyMode = config.KeyMode;
   Speed = config.Speed;
-  config.LaunchFlag = 0;
+  config.LaunchFlag = kLaunchNone;
   WriteConfig(platform.system, config);
 }
 
@@ -87,7 +87,7 @@ void Game::StartGame() {
   platform.music.MusicEventOff();
   ExitCellX = 0;
   ExitCellY = 0;
-  PlayerWeapon = 1;
+  PlayerWeapon = kHuntingGun;
   PlayerHp = 100;
   Floor = 0;
   HasRadar = 0;

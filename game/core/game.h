@@ -99,7 +99,7 @@ class Game : public Program {
 
   // --- Start-up, in the order Run calls them ------------------------------
   void SeedFromTimer();
-  void CheckLaunchFlag();  // starts the title program unless the flag is 2
+  void CheckLaunchFlag();  // starts the title program unless the flag is kLaunchGame
   void ShowLoadingMessage();
   void LoadFloorTables();
   void SetWeaponNames();
@@ -198,7 +198,7 @@ class Game : public Program {
   void HealthPickupSound();
   void ItemPickupSound();
 
-  // --- Actors: tables, population, creatures, weapons (game/actors) ----------
+  // --- Actors: tables, population, enemies, weapons (game/actors) ----------
   void ResetActorsForContinue();  // shots freed, orbit signs and enemy shots reset
   void PopulateFloor();
   void UpdateEnemy(int slot);     // one behaviour step of the slot's type

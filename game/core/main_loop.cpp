@@ -45,9 +45,9 @@ std::optional<Game::FloorPhase> Game::MainLoopPass() {
   UpdateEnemyShots();
 
   std::string key = platform.system.ReadKey();
-  if (KeyMode == 0 && key.empty()) key = LastKey;  // one press keeps acting
+  if (KeyMode == kOnePress && key.empty()) key = LastKey;
   LastKey = key;
-  if (key == "e" || key == "E") platform.system.RunProgram("VELDOPEN");
+  if (key == "e" || key == "E") platform.system.RunProgram(kTitleProgram);
   if (key == "p" || key == "P") Pause();
   if (key == "s" || key == "S") SettingsDialog();
   FrameStep();
@@ -107,12 +107,12 @@ void Game::SettingsDialog() {
   };
 
   ShowPage(screen, kWallPage);
-  PrintAt(screen, WallMode == 13 ? 13 : 14, 32, "*", false);
-  WallMode = choose_one_or_two() ? 13 : 1;
+  PrintAt(screen, WallMode == kWireframe ? 13 : 14, 32, "*", false);
+  WallMode = choose_one_or_two() ? kWireframe : kPaint;
 
   ShowPage(screen, kKeyPage);
-  PrintAt(screen, KeyMode == 0 ? 13 : 14, 32, "*", false);
-  KeyMode = choose_one_or_two() ? 0 : 1;
+  PrintAt(screen, KeyMode == kOnePress ? 13 : 14, 32, "*", false);
+  KeyMode = choose_one_or_two() ? kOnePress : kHoldToMove;
 
   ShowPage(screen, kSpeedPage);
   screen.LocateText(14, 47);
@@ -125,7 +125,7 @@ void Game::SettingsDialog() {
   Bgm.Resume();
   for (int row : {10, 12, 13, 14}) PrintAt(screen, row, 32, std::string(18, ' '), false);
   LastKey.clear();
-  WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, 0});
+  WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, kLaunchNone});
 }
 
 }  // namespace veld

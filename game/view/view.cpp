@@ -1,5 +1,6 @@
 // The first-person view: the wall lattice in the viewer's frame, the
 // background, and the wall rings drawn front to back into the open spans.
+#include "data/config.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "game/view/view_geometry.h"
@@ -16,7 +17,6 @@ void ClipToColumns(Game& g, int left, int right) {
 
 namespace {
 
-constexpr int kPaintMode = 1;
 constexpr int kWallTop = 60;
 constexpr int kFloorTile = 8;
 
@@ -42,7 +42,7 @@ void DrawBackground(Game& g) {
   Screen& screen = g.platform.screen;
   const int right = kViewRight + kOriginColumn;
   const int left = kViewLeft + kOriginColumn;
-  if (g.WallMode == kPaintMode && (g.Floor == 1 || g.Floor == 2)) {
+  if (g.WallMode == kPaint && (g.Floor == 1 || g.Floor == 2)) {
     screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, 6, 15);
     screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), 1);
     screen.PaintArea(At(0, -1), g.WallTiles[kFloorTile], 1);

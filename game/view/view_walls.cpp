@@ -2,6 +2,7 @@
 // then drawn, projected, into the screen column spans still open.
 #include <algorithm>
 
+#include "data/config.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "game/view/view_geometry.h"
@@ -10,7 +11,6 @@
 namespace veld {
 namespace {
 
-constexpr int kPaintMode = 1;
 constexpr int kOutlineBorder = 1;  // the fill stops at the paint outlines
 
 // 0 beyond the left edge x = -(y + 1), 2 beyond the right edge, 1 between.
@@ -171,7 +171,7 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
         seed = (sx1 + sx2) / 2;
         break;
     }
-    if (WallMode == kPaintMode)
+    if (WallMode == kPaint)
       screen.PaintArea(At(static_cast<float>(seed), 0), tile, kOutlineBorder);
   }
   ScreenFull = AllClosed(SpanList);
