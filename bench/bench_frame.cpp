@@ -20,24 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BuildTables(Game& g) {
-  g.LoadFloorTables();
-  g.SetWeaponNames();
-  g.BuildWallTiles();
-  g.BuildSinCos();
-  g.SetBasePalette();
-  g.BuildLatticePoints();
-  g.BuildRotatedLattice();
-  g.LoadWallRings();
-}
-
 void BM_FrameStep(benchmark::State& state) {
   HeadlessHost host;
   Platform platform(host);
   platform.system.SetDirectory(VELD_GAME_DIR);
   auto game = std::make_unique<Game>(platform);
   Game& g = *game;
-  BuildTables(g);
+  g.BuildTables();
   g.LoadSpriteFile();
   g.Floor = 1;
   g.WallMode = 1;

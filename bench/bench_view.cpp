@@ -26,11 +26,7 @@ void DecodeSprites(Game& g) {
 // Column 3 walled on both sides, with side openings every other cell; the
 // viewer in cell (3, 0) looking along it.
 void CorridorView(Game& g, int wall_mode) {
-  g.BuildSinCos();
-  g.BuildLatticePoints();
-  g.BuildRotatedLattice();
-  g.LoadWallRings();
-  g.BuildWallTiles();
+  g.BuildTables();
   DecodeSprites(g);
   for (int gy = 1; gy <= 13; gy += 2) {
     if (gy % 4 == 1) g.MazeGrid.Set(6, gy, 1);

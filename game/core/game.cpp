@@ -16,6 +16,10 @@ std::unique_ptr<Program> MakeGameProgram(Platform& platform) {
   return std::make_unique<Game>(platform);
 }
 
+// The files are read before the tables are built: the tables touch nothing
+// but the game's own fields, so the machine sees the same steps in the same
+// order (the message, the two files, 16 colours, the palette) as when they
+// were interleaved, and a missing file stops the game at the same point.
 void Game::Run() {
   Screen& screen = platform.screen;
   SeedFromTimer();
@@ -23,18 +27,23 @@ void Game::Run() {
   screen.ClearScreen(ClearKind::All);
   CheckLaunchFlag();
   ShowLoadingMessage();
+  LoadMusic();
+  LoadSpriteFile();
+  screen.SetColourMode(3);
+  BuildTables();
+  StartGame();
+}
+
+// The palette comes after the change to 16 colours, which resets it.
+void Game::BuildTables() {
   LoadFloorTables();
   SetWeaponNames();
-  LoadMusic();
   BuildWallTiles();
-  LoadSpriteFile();
   BuildSinCos();
-  screen.SetColourMode(3);
   SetBasePalette();
   BuildLatticePoints();
   BuildRotatedLattice();
   LoadWallRings();
-  StartGame();
 }
 
 // One of 256 sequences: the seconds since midnight, rounded, low 8 bits.

@@ -41,12 +41,14 @@ using SpriteImage = std::array<std::array<int16_t, kSpriteRows>, kSpriteColumns>
 struct LatticePoint {
   int16_t X = 0;
   int16_t Y = 0;
+  bool operator==(const LatticePoint&) const = default;
 };
 
 // A lattice point turned into the frame of a viewer: ry ahead, rx to the right.
 struct RotatedPoint {
   int16_t rx = 0;
   int16_t ry = 0;
+  bool operator==(const RotatedPoint&) const = default;
 };
 
 // A candidate wall: lattice points A and B, and the offset of its wall place
@@ -56,11 +58,13 @@ struct WallSegment {
   int16_t B = 0;
   int16_t GridDX = 0;
   int16_t GridDY = 0;
+  bool operator==(const WallSegment&) const = default;
 };
 
 struct WallRing {
   int16_t Count = 0;
   std::array<WallSegment, kMaxRingSegments> Segments{};  // 0..Count-1, in drawing order
+  bool operator==(const WallRing&) const = default;
 };
 
 struct CellXY {
@@ -97,7 +101,12 @@ class Game : public Program {
   // Start-up, the game start, then the floors; ends only by switching program.
   void Run() override;
 
-  // --- Start-up, in the order Run calls them ------------------------------
+  // --- Start-up (game/core/game.cpp; the tables in tables.cpp, lattice.cpp,
+  //     sprite_table.cpp and game/view/wall_tiles.cpp) ----------------------
+  // Every table that needs no file, and the base palette: what a game needs
+  // besides the music and the sprites, in the order Run builds them.
+  void BuildTables();
+  // The steps of the start-up, in the order Run and BuildTables call them.
   void SeedFromTimer();
   void CheckLaunchFlag();  // starts the title program unless the flag is kLaunchGame
   void ShowLoadingMessage();

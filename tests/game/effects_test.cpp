@@ -19,11 +19,8 @@ using test::GameRig;
 class EffectsTest : public ::testing::Test {
  protected:
   EffectsTest() {
-    g.BuildSinCos();
-    g.SetBasePalette();
+    g.BuildTables();
     g.PaletteTable[13] = {15, 0, 15};
-    g.BuildLatticePoints();
-    g.BuildRotatedLattice();
   }
   // Every palette entry as the hardware holds it.
   std::vector<int> Hardware() const {

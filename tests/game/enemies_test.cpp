@@ -51,8 +51,7 @@ struct SlotValues {
 class EnemyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.SetBasePalette();
+    g.BuildTables();
     g.PlayerX = 650;
     g.PlayerY = 650;
     g.PlayerHp = 100;

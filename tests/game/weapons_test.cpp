@@ -39,8 +39,7 @@ class Draws {
 class WeaponsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.SetBasePalette();
+    g.BuildTables();
     Reseed(kSeed);
     g.PlayerX = 650;  // out of every blast's reach unless a test moves it
     g.PlayerY = 650;
