@@ -1,6 +1,6 @@
 // The ending's routines one by one: the launch check, the music handler, the
 // fades' arithmetic, the scene table and the final wait.
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 
 #include <gtest/gtest.h>
 
