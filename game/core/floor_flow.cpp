@@ -202,31 +202,4 @@ void Game::FloorCompleteSequence() {
   }
 }
 
-// After a frame has been drawn this shows it and sends drawing to the other
-// page: during a frame DrawPage is the page on display.
-void Game::FlipPages() {
-  platform.screen.SetScreenPages(DrawPage, 1 - DrawPage);
-  DrawPage = I16(1 - DrawPage);
-}
-
-// The radar leaves its own window and viewport at the end of a frame, so the
-// view's window is set again here.
-void Game::DrawHealthBar() {
-  Screen& screen = platform.screen;
-  screen.SetWindow(-320, -200, 319, 199, false);
-  screen.ResetViewport();
-  if (PlayerHp < 0) PlayerHp = 0;
-  screen.FillBox(At(-100, 110), Step(200, 20), 0);
-  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
-  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
-}
-
-std::string Game::WaitForKey() {
-  for (;;) {
-    std::string key = platform.system.ReadKey();
-    if (!key.empty()) return key;
-    platform.WaitEvents();
-  }
-}
-
 }  // namespace veld

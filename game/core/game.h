@@ -132,16 +132,18 @@ class Game : public Program {
   void FloorStartScreen();
   void DeathSequence();     // returns only when the player continues
   void FloorCompleteSequence();
-  void FlipPages();
-  void DrawHealthBar();     // in the view's window, with no viewport
-  std::string WaitForKey();  // the first non-empty key
 
-  // --- The main loop (game/core/main_loop.cpp) -------------------------------
+  // --- The main loop and its keys (game/core/main_loop.cpp) -----------------
   FloorPhase PlayFloor();   // passes until death or the floor's end
   // One pass; the phase that ends play, if it ends here.
   std::optional<FloorPhase> MainLoopPass();
   void Pause();
   void SettingsDialog();
+  std::string WaitForKey();  // the first non-empty key
+  void DiscardKeys();        // ReadKey until the buffer is empty
+  // DiscardKeys before a question: a key still held from before gives no
+  // answer until it is released and pressed again.
+  void DiscardKeysAndHeld();
 
   // --- Maze and movement ---------------------------------------------------
   // Carves a new maze into `grid` from the start cell; returns the goal cell.
@@ -177,8 +179,11 @@ class Game : public Program {
   void DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t bottom1, int32_t top2,
                        int32_t bottom2, const std::string& tile);
   void DrawSprite(int sprite, int32_t sx, int32_t sy, float size);
+  // Shows the page just drawn and sends drawing to the other one.
+  void FlipPages();
 
   // --- Status panels (game/view/panels.cpp) ----------------------------------
+  void DrawHealthBar();  // in the view's window, with no viewport
   void DrawStatusFrames();
   void ShowWeaponName();
   void DrawRadarFrame();
@@ -210,19 +215,15 @@ class Game : public Program {
   // --- Actors: tables, population, enemies, weapons (game/actors) ----------
   void ResetActorsForContinue();  // shots freed, orbit signs and enemy shots reset
   void PopulateFloor();
-  void UpdateEnemy(int slot);     // one behaviour step of the slot's type
+  void UpdateEnemy(int slot);     // one step of the slot's kind (enemy_kinds.h)
   void HurtPlayer(int damage, int knock_frames, int direction);
   void FireWeapon();
   void UpdatePlayerShots();
   void UpdateEnemyShots();
 
-  // --- Player controls (game/view/controls.cpp) ------------------------------
+  // --- The player's controls and movement (game/actors/player.cpp) ----------
   void HandlePlayerKey();
   void CheckPickups();
-  void DiscardKeys();  // ReadKey until the buffer is empty
-  // DiscardKeys before a question: a key still held from before gives no
-  // answer until it is released and pressed again.
-  void DiscardKeysAndHeld();
 
   // --- Frame step (game/view/frame_step.cpp) ---------------------------------
   void FrameStep();

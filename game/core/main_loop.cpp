@@ -54,6 +54,24 @@ std::optional<Game::FloorPhase> Game::MainLoopPass() {
   return std::nullopt;
 }
 
+std::string Game::WaitForKey() {
+  for (;;) {
+    std::string key = platform.system.ReadKey();
+    if (!key.empty()) return key;
+    platform.WaitEvents();
+  }
+}
+
+void Game::DiscardKeys() {
+  while (!platform.system.ReadKey().empty()) {
+  }
+}
+
+void Game::DiscardKeysAndHeld() {
+  DiscardKeys();
+  platform.system.IgnoreHeldKeys();
+}
+
 // Keys typed before the pause are not thrown away: one ends it at once.
 void Game::Pause() {
   Screen& screen = platform.screen;

@@ -1,6 +1,6 @@
-// The status screen around the view: the text frames of the map, key-help and
-// radar panels, the floor, weapon and command lines, the radar drawn every
-// frame, the marks on the map and the map's maze picture.
+// The status screen around the view: the health bar, the text frames of the
+// map, key-help and radar panels, the floor, weapon and command lines, the
+// radar drawn every frame, the marks on the map and the map's maze picture.
 #include <string>
 #include <vector>
 
@@ -124,6 +124,18 @@ void OpenMapPassages(Game& g) {
 }
 
 }  // namespace
+
+// The radar leaves its own window and viewport at the end of a frame, so the
+// view's window is set again here.
+void Game::DrawHealthBar() {
+  Screen& screen = platform.screen;
+  screen.SetWindow(-320, -200, 319, 199, false);
+  screen.ResetViewport();
+  if (PlayerHp < 0) PlayerHp = 0;
+  screen.FillBox(At(-100, 110), Step(200, 20), 0);
+  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
+  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
+}
 
 void Game::DrawStatusFrames() {
   static const std::string kFloorLabel = Sjis("ＦＬＯＯＲ：");

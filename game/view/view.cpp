@@ -1,5 +1,6 @@
 // The first-person view: the wall lattice in the viewer's frame, the
-// background, and the wall rings drawn front to back into the open spans.
+// background, and the wall rings drawn front to back into the open spans;
+// and the page flip that shows a finished frame.
 #include "data/config.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
@@ -115,6 +116,13 @@ void Game::DrawView() {
   DrawWallRings(*this);
   OpenWholeView(SpanSnapshot[0]);
   DrawSpritePass(*this);
+}
+
+// After a frame has been drawn this shows it and sends drawing to the other
+// page: during a frame DrawPage is the page on display.
+void Game::FlipPages() {
+  platform.screen.SetScreenPages(DrawPage, 1 - DrawPage);
+  DrawPage = I16(1 - DrawPage);
 }
 
 }  // namespace veld

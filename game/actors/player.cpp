@@ -1,5 +1,6 @@
-// The player's turn of each frame: a knock-back push, or the current key
-// (turn, step, side-step, fire), and after every step the pick-up test.
+// The player's controls and movement: each frame a knock-back push, or the
+// current key (turn, step, side-step, fire), and after every step the
+// pick-up test.
 #include <cstdlib>
 
 #include "game/core/arith.h"
@@ -95,16 +96,6 @@ void Game::CheckPickups() {
       FloorCleared = 1;  // the goal stays where it is
     }
   }
-}
-
-void Game::DiscardKeys() {
-  while (!platform.system.ReadKey().empty()) {
-  }
-}
-
-void Game::DiscardKeysAndHeld() {
-  DiscardKeys();
-  platform.system.IgnoreHeldKeys();
 }
 
 }  // namespace veld
