@@ -1,5 +1,6 @@
 #include "apps/programs.h"
 
+#include "data/config.h"
 #include "ending/ending.h"
 #include "game/core/game.h"
 #include "title/title.h"
@@ -8,9 +9,9 @@ namespace veld {
 
 ProgramTable AllPrograms() {
   static const ProgramEntry kPrograms[] = {
-      {"VELDOPEN", &MakeTitleProgram},
-      {"VELDRAKE", &MakeGameProgram},
-      {"VELDFINI", &MakeEndingProgram},
+      {kTitleProgram, &MakeTitleProgram},
+      {kGameProgram, &MakeGameProgram},
+      {kEndingProgram, &MakeEndingProgram},
   };
   return kPrograms;
 }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "apps/programs.h"
+#include "data/config.h"
 #include "data/trig_tables.h"
 #include "platform/host/web/web_host.h"
 #include "platform/platform.h"
@@ -53,7 +54,7 @@ int main() {
     static veld::WebHost host;  // the page's calls may come after main returns
     static veld::Platform platform(host);
     platform.system.SetDirectory(veld::WebHost::kGameDir);
-    veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), "VELDOPEN");
+    veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), veld::kTitleProgram);
     host.Finish(result);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "VELDRAKE: %s\n", e.what());

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
@@ -35,7 +35,7 @@ void BM_EndingShow(benchmark::State& state) {
     HeadlessHost host;
     Platform platform(host);
     platform.system.SetDirectory(dir.Path());
-    EndingProgram ending(platform);
+    Ending ending(platform);
     try {
       ending.Run();
     } catch (const ProgramEnd&) {
@@ -52,7 +52,7 @@ void BM_ShowPicture(benchmark::State& state) {
   HeadlessHost host;
   Platform platform(host);
   platform.system.SetDirectory(dir.Path());
-  EndingProgram ending(platform);
+  Ending ending(platform);
   for (auto _ : state) {
     ending.ShowPicture(1);
     benchmark::DoNotOptimize(platform.screen.PageData(0));

@@ -1,5 +1,5 @@
 // A frame of play and a whole game. BM_FrameStep is one frame without its
-// pacing wait (speed 0): six creatures walking a real maze far from the
+// pacing wait (speed 0): six enemies walking a real maze far from the
 // player, paint style, floor 1. BM_WholeGame plays from the title's space bar
 // through the ending with the tests' scripted player and reports the display refreshes and
 // the virtual seconds it played.
@@ -20,24 +20,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BuildTables(Game& g) {
-  g.LoadFloorTables();
-  g.SetWeaponNames();
-  g.BuildWallTiles();
-  g.BuildSinCos();
-  g.SetBasePalette();
-  g.BuildLatticePoints();
-  g.BuildRotatedLattice();
-  g.LoadWallRings();
-}
-
 void BM_FrameStep(benchmark::State& state) {
   HeadlessHost host;
   Platform platform(host);
   platform.system.SetDirectory(VELD_GAME_DIR);
   auto game = std::make_unique<Game>(platform);
   Game& g = *game;
-  BuildTables(g);
+  g.BuildTables();
   g.LoadSpriteFile();
   g.Floor = 1;
   g.WallMode = 1;

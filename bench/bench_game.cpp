@@ -30,15 +30,8 @@ void BM_StartUp(benchmark::State& state) {
   const std::vector<std::string> lines = SpriteLines();
   for (auto _ : state) {
     auto game = std::make_unique<Game>(platform);
-    game->LoadFloorTables();
-    game->SetWeaponNames();
-    game->BuildWallTiles();
     for (int n = 1; n <= kSprites; ++n) game->DecodeSpriteLine(n, lines[n - 1]);
-    game->BuildSinCos();
-    game->SetBasePalette();
-    game->BuildLatticePoints();
-    game->BuildRotatedLattice();
-    game->LoadWallRings();
+    game->BuildTables();
     benchmark::DoNotOptimize(game->RotatedLattice[23][99]);
   }
 }

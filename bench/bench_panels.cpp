@@ -16,10 +16,7 @@ void BM_DrawRadar(benchmark::State& state) {
   Platform platform(host);
   auto game = std::make_unique<Game>(platform);
   Game& g = *game;
-  g.BuildSinCos();
-  g.BuildLatticePoints();
-  g.BuildRotatedLattice();
-  g.LoadWallRings();
+  g.BuildTables();
   g.MakeMaze(g.MazeGrid, 3, 3);
   g.HasMap = 1;
   g.HasRadar = 1;

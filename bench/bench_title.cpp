@@ -3,7 +3,7 @@
 
 #include "platform/host/headless.h"
 #include "platform/platform.h"
-#include "title/title_program.h"
+#include "title/title.h"
 
 namespace veld {
 namespace {
@@ -12,7 +12,7 @@ void BM_TitleFrame(benchmark::State& state) {
   HeadlessHost host;
   Platform platform(host);
   platform.Reset();
-  TitleProgram title(platform);
+  Title title(platform);
   title.StartUp();
   for (auto _ : state) {
     // As if the display had shown the last flip, so the frame never waits.

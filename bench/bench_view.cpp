@@ -1,5 +1,5 @@
 // The first-person view of one frame: down a corridor that stays open to the
-// seventh ring, six creatures in it, in paint style (floor tiled, faces
+// seventh ring, six enemies in it, in paint style (floor tiled, faces
 // filled) and in wireframe.
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 namespace veld {
 namespace {
 
-// Images of mixed colours with a transparent margin, as creatures have.
+// Images of mixed colours with a transparent margin, as enemies have.
 void DecodeSprites(Game& g) {
   for (int n = 1; n <= kSprites; ++n) {
     std::string line;
@@ -26,11 +26,7 @@ void DecodeSprites(Game& g) {
 // Column 3 walled on both sides, with side openings every other cell; the
 // viewer in cell (3, 0) looking along it.
 void CorridorView(Game& g, int wall_mode) {
-  g.BuildSinCos();
-  g.BuildLatticePoints();
-  g.BuildRotatedLattice();
-  g.LoadWallRings();
-  g.BuildWallTiles();
+  g.BuildTables();
   DecodeSprites(g);
   for (int gy = 1; gy <= 13; gy += 2) {
     if (gy % 4 == 1) g.MazeGrid.Set(6, gy, 1);

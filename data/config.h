@@ -1,5 +1,6 @@
 // VELDRAKE.CFG: the player's three settings and the launch flag by which each
-// program checks who started it. Four decimal numbers, one per CR LF line.
+// program checks who started it, four decimal numbers, one per CR LF line;
+// and the names of the three programs the flag hands over between.
 #pragma once
 
 #include <cstdint>
@@ -11,11 +12,23 @@ class System;
 inline constexpr char kConfigFileName[] = "VELDRAKE.CFG";
 inline constexpr int kConfigChannel = 1;
 
+// The three programs by the names they start one another with.
+inline constexpr char kTitleProgram[] = "VELDOPEN";
+inline constexpr char kGameProgram[] = "VELDRAKE";
+inline constexpr char kEndingProgram[] = "VELDFINI";
+
+// WallMode, also the colour of the wall outlines.
+enum WallStyle : int16_t { kWireframe = 13, kPaint = 1 };
+// KeyMode: with one press a key keeps acting until another comes.
+enum KeyStyle : int16_t { kOnePress = 0, kHoldToMove = 1 };
+// LaunchFlag: which program may run next.
+enum Launch : int16_t { kLaunchNone = 0, kLaunchEnding = 1, kLaunchGame = 2 };
+
 struct Config {
-  int16_t WallMode = 13;   // 13 wireframe, 1 paint
-  int16_t KeyMode = 0;     // 0 one-press, 1 hold-to-move
-  int16_t Speed = 4;       // ticks per frame, 0..18
-  int16_t LaunchFlag = 0;  // 2 game may start, 1 ending may start, 0 neither
+  int16_t WallMode = kWireframe;
+  int16_t KeyMode = kOnePress;
+  int16_t Speed = 4;  // ticks per frame, 0..18
+  int16_t LaunchFlag = kLaunchNone;
   bool operator==(const Config&) const = default;
 };
 

@@ -1,13 +1,11 @@
 // The ending's start-up, music handler, fades and finale.
 #include "ending/ending.h"
 
-#include <cmath>
-
 #include "data/config.h"
 #include "data/music_chunk.h"
-#include "ending/ending_program.h"
-#include "platform/clear_pages.h"
+#include "data/program_screens.h"
 #include "platform/platform.h"
+#include "platform/rounding.h"
 #include "platform/sjis.h"
 
 namespace veld {
@@ -18,9 +16,9 @@ constexpr float kSecondsPerDay = 24 * 60 * 60;
 
 // A component scaled by the fade factor. The product of a 4-bit component and
 // a single-precision factor is exact in double, so it is rounded from its
-// exact value (15 x 0.9 lies just below 13.5); halves go to the even neighbour.
+// exact value (15 x 0.9 lies just below 13.5).
 int Scaled(int component, float f) {
-  return static_cast<int>(std::nearbyint(static_cast<double>(component) * static_cast<double>(f)));
+  return RoundHalfEven(static_cast<double>(component) * static_cast<double>(f));
 }
 
 const std::string& CongratulationText() {
@@ -28,33 +26,30 @@ const std::string& CongratulationText() {
   return text;
 }
 
-const std::string& FarewellText() {
-  static const std::string text = Sjis("おつかれさまでした...。");
-  return text;
-}
-
 }  // namespace
 
-EndingProgram::EndingProgram(Platform& platform) : platform_(platform) {
-  scratch_.reserve(kChunkLength * 2);
+Ending::Ending(Platform& p) : platform(p) { scratch_.reserve(kChunkLength * 2); }
+
+std::unique_ptr<Program> MakeEndingProgram(Platform& platform) {
+  return std::make_unique<Ending>(platform);
 }
 
-void EndingProgram::Run() {
+void Ending::Run() {
   StartUp();
   for (;;) {
     RunScenePass();
     if (MusicDone != 0) Finale();
-    platform_.WaitEvents();
+    platform.WaitEvents();
   }
 }
 
-void EndingProgram::StartUp() {
+void Ending::StartUp() {
   CheckLaunchFlag();
   SetUpScreen();
-  LoadMusicChunks(platform_.system, MusicChunks);
+  LoadMusicChunks(platform.system, MusicChunks);
   EndingStep = 0;
   MusicDone = 0;
-  Music& music = platform_.music;
+  Music& music = platform.music;
   music.PlayMusic("t120l8");
   music.OnMusicQueueLow(1, [this] { PlayNextChunk(); });
   FadeInFirstPicture();
@@ -62,18 +57,18 @@ void EndingProgram::StartUp() {
   SceneState = 0;
 }
 
-// The ending runs only when the game handed over with launch flag 1.
-void EndingProgram::CheckLaunchFlag() {
-  System& system = platform_.system;
+// The ending runs only when the game handed over with kLaunchEnding.
+void Ending::CheckLaunchFlag() {
+  System& system = platform.system;
   Config config = ReadConfig(system);
-  if (config.LaunchFlag != 1) system.RunProgram("VELDOPEN");
-  config.LaunchFlag = 0;
+  if (config.LaunchFlag != kLaunchEnding) system.RunProgram(kTitleProgram);
+  config.LaunchFlag = kLaunchNone;
   WriteConfig(system, config);
 }
 
 // Every picture goes into page 0; page 1 stays blank behind the captions.
-void EndingProgram::SetUpScreen() {
-  Screen& screen = platform_.screen;
+void Ending::SetUpScreen() {
+  Screen& screen = platform.screen;
   screen.SetColourMode(3);
   screen.SetScreenPages(1, 1);
   screen.SetWindow(0, 0, 639, 399, true);
@@ -85,60 +80,60 @@ void EndingProgram::SetUpScreen() {
 
 // Loaded behind the blank page, shown dark, then ten steps of an eighth of a
 // second up to 0.9: the single-precision sum passes 1 after 0.90000010.
-void EndingProgram::FadeInFirstPicture() {
-  Screen& screen = platform_.screen;
+void Ending::FadeInFirstPicture() {
+  Screen& screen = platform.screen;
   screen.SetScreenPages(std::nullopt, 1);
   ShowPicture(kFirstPicture);
   SetFade(0);
   screen.SetScreenPages(std::nullopt, 0);
   for (float f = 0; f <= 1; f += 0.1f) {
-    platform_.music.PlayMusic("mfp16");
+    platform.music.PlayMusic("mfp16");
     SetFade(f);
   }
 }
 
 // The short rest's start runs the handler for the first time.
-void EndingProgram::StartMusic() {
-  platform_.music.MusicEventOn();
-  platform_.music.PlayMusic("mb p64");
+void Ending::StartMusic() {
+  platform.music.MusicEventOn();
+  platform.music.PlayMusic("mb p64");
 }
 
 // The tunes in order, each chunk once: steps 0..254, the last being chunk 63
 // of tune 4.
-void EndingProgram::PlayNextChunk() {
+void Ending::PlayNextChunk() {
   if (EndingStep < static_cast<float>(kChunksPlayed)) {
     const int step = static_cast<int>(EndingStep);
     const std::string& chunk = MusicChunks[step / kChunksPerTune + 1][step % kChunksPerTune + 1];
-    PlayMusicChunk(platform_.music, chunk, scratch_);
+    PlayMusicChunk(platform.music, chunk, scratch_);
     EndingStep += 1;
   } else {
     MusicDone = 1;
   }
 }
 
-void EndingProgram::SetFade(float f) {
+void Ending::SetFade(float f) {
   for (int i = 0; i < 16; ++i) {
-    const Grb& c = PictureColours[i];
-    platform_.screen.SetPalette(i, Scaled(c.g, f) * 256 + Scaled(c.r, f) * 16 + Scaled(c.b, f));
+    const PaletteEntry& c = PictureColours[i];
+    platform.screen.SetPalette(i, PackedColour(Scaled(c.G, f), Scaled(c.R, f), Scaled(c.B, f)));
   }
 }
 
-void EndingProgram::ShowPicture(int n) {
+void Ending::ShowPicture(int n) {
   if (n < 1 || n > kPictures) return;
   for (int i = 0; i < 16; ++i) {
-    const Grb& c = kPicturePalettes[n][i];
+    const PaletteEntry& c = kPicturePalettes[n][i];
     PictureColours[i] = c;
-    platform_.screen.SetPalette(i, c.g * 256 + c.r * 16 + c.b);
+    platform.screen.SetPalette(i, c.Packed());
   }
   for (const PlaneFileKind& kind : kPlaneFiles)
-    LoadPlaneFile(platform_, PlaneFileName(n, kind.suffix));
+    LoadPlaneFile(platform, PlaneFileName(n, kind.suffix));
 }
 
 // The congratulation appears as the white background darkens to black; then
 // a key or five seconds, the cleared screen and the farewell.
-void EndingProgram::Finale() {
-  Screen& screen = platform_.screen;
-  Music& music = platform_.music;
+void Ending::Finale() {
+  Screen& screen = platform.screen;
+  Music& music = platform.music;
   music.MusicEventOff();
   screen.ClearScreen(ClearKind::Text);
   screen.SetPalette(0, 4095);
@@ -151,33 +146,21 @@ void EndingProgram::Finale() {
   }
   music.MusicEventOff();
   WaitForKeyOrTimeout();
-  SayFarewell();
+  SayFarewell(platform);
 }
 
 // Keys typed during the show are still waiting and end the wait at once. A
 // time of day below the start has passed midnight and counts on from there.
-void EndingProgram::WaitForKeyOrTimeout() {
-  System& system = platform_.system;
+void Ending::WaitForKeyOrTimeout() {
+  System& system = platform.system;
   const float t0 = system.ReadTimer();
   for (;;) {
     if (!system.ReadKey().empty()) return;
     float now = system.ReadTimer();
     if (now < t0) now += kSecondsPerDay;
     if (now > t0 + kFinalWaitSeconds) return;
-    platform_.WaitEvents();
+    platform.WaitEvents();
   }
-}
-
-void EndingProgram::SayFarewell() {
-  ClearBothPages(platform_.screen);
-  platform_.screen.SetTextWindow();
-  platform_.screen.LocateText(1, 1);
-  platform_.screen.PrintText(FarewellText(), true);
-  platform_.system.EndProgram();
-}
-
-std::unique_ptr<Program> MakeEndingProgram(Platform& platform) {
-  return std::make_unique<EndingProgram>(platform);
 }
 
 }  // namespace veld

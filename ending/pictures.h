@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/colour.h"
+
 namespace veld {
 
 class Platform;
@@ -18,12 +20,7 @@ inline constexpr int kPlaneFileChannel = 1;
 inline constexpr int kPlaneHeaderSize = 7;
 inline constexpr uint8_t kPlaneMarker = 0xFD;
 
-// One palette entry as G, R, B (0..15 each).
-struct Grb {
-  int g = 0, r = 0, b = 0;
-  bool operator==(const Grb&) const = default;
-};
-using PictureColourTable = std::array<Grb, 16>;
+using PictureColourTable = std::array<PaletteEntry, 16>;
 
 // PicturePalettes[picture 1..4], index 0 unused.
 extern const std::array<PictureColourTable, kPictures + 1> kPicturePalettes;

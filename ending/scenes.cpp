@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ending/captions.h"
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
@@ -25,7 +25,7 @@ const std::string& CaptionLine(int block, bool line_b) {
 
 }  // namespace
 
-const std::array<SceneRow, EndingProgram::kFinalSceneState> EndingProgram::kSceneTable = {{
+const std::array<SceneRow, Ending::kFinalSceneState> Ending::kSceneTable = {{
     {0, 31, SceneAction::ToBlock, 41, 1},
     {1, 41, SceneAction::NextPicture, 0, 1},
     {2, 62, SceneAction::PictureIn, 72, 0},
@@ -38,7 +38,7 @@ const std::array<SceneRow, EndingProgram::kFinalSceneState> EndingProgram::kScen
     {9, 219, SceneAction::ToBlock, 229, 4},
 }};
 
-void EndingProgram::RunScenePass() {
+void Ending::RunScenePass() {
   for (const SceneRow& row : kSceneTable) {
     if (SceneState != row.state || !(EndingStep > static_cast<float>(row.after))) continue;
     RunSceneAction(row);
@@ -46,7 +46,7 @@ void EndingProgram::RunScenePass() {
   }
 }
 
-void EndingProgram::RunSceneAction(const SceneRow& row) {
+void Ending::RunSceneAction(const SceneRow& row) {
   switch (row.action) {
     case SceneAction::ToBlock: return FadeOutToBlock(row.until, row.arg);
     case SceneAction::NextPicture: return LoadNextPicture(row.arg);
@@ -55,51 +55,51 @@ void EndingProgram::RunSceneAction(const SceneRow& row) {
 }
 
 // The caption shows on the blank page 1.
-void EndingProgram::FadeOutToBlock(int until, int block) {
+void Ending::FadeOutToBlock(int until, int block) {
   FadeOut(until);
-  platform_.screen.SetScreenPages(std::nullopt, 1);
+  platform.screen.SetScreenPages(std::nullopt, 1);
   ShowBlock(block);
 }
 
 // Loaded dark behind the caption, so the load is never seen.
-void EndingProgram::LoadNextPicture(int picture) {
+void Ending::LoadNextPicture(int picture) {
   ShowPicture(picture);
   SetFade(0);
 }
 
-void EndingProgram::FadeInPicture(int from, int until) {
-  platform_.screen.ClearScreen(ClearKind::Text);
-  platform_.screen.SetScreenPages(std::nullopt, 0);
+void Ending::FadeInPicture(int from, int until) {
+  platform.screen.ClearScreen(ClearKind::Text);
+  platform.screen.SetScreenPages(std::nullopt, 0);
   FadeIn(from, until);
   SetFade(1);
 }
 
-void EndingProgram::FadeOut(int until) {
+void Ending::FadeOut(int until) {
   const float base = static_cast<float>(10 * until);
   while (EndingStep < static_cast<float>(until)) {
     SetFade((base - 10 * EndingStep) / 100);
-    platform_.WaitEvents();
+    platform.WaitEvents();
   }
 }
 
-void EndingProgram::FadeIn(int from, int until) {
+void Ending::FadeIn(int from, int until) {
   const float base = static_cast<float>(10 * from);
   while (EndingStep < static_cast<float>(until)) {
     SetFade((10 * EndingStep - base) / 100);
-    platform_.WaitEvents();
+    platform.WaitEvents();
   }
 }
 
-void EndingProgram::ShowBlock(int block) {
+void Ending::ShowBlock(int block) {
   CaptionTexts = {CaptionLine(block, false), CaptionLine(block, true)};
-  platform_.screen.ClearScreen(ClearKind::Text);
+  platform.screen.ClearScreen(ClearKind::Text);
   PrintCentred(kCaptionRowA, CaptionTexts[0]);
   PrintCentred(kCaptionRowB, CaptionTexts[1]);
 }
 
 // Centred by bytes: a full-width character counts two.
-void EndingProgram::PrintCentred(int row, const std::string& sjis) {
-  Screen& screen = platform_.screen;
+void Ending::PrintCentred(int row, const std::string& sjis) {
+  Screen& screen = platform.screen;
   screen.SetTextColour(7);
   screen.LocateText(row, (Screen::kColumns - static_cast<int>(sjis.size())) / 2);
   screen.PrintText(sjis, true);

@@ -6,7 +6,7 @@
 #   scripts/measure-idle-cpu.sh [STATE...]
 #
 # STATE: title, title43 (the 4:3 picture), pause, settings, continue (the
-# continue question: the player stands still until the creatures have killed
+# continue question: the player stands still until the enemies have killed
 # him, which takes a minute or two) and ending (the ending's last wait, after
 # its music). The last two are slow and not measured by default.
 #

@@ -1,11 +1,8 @@
 #include "title/panel.h"
 
-#include <cmath>
 #include <utility>
 
 namespace veld {
-
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 PanelGeometry ComputePanel(int angle, int panel, const TrigTables& tables) {
   PanelGeometry g;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/trig_tables.h"
+#include "platform/rounding.h"
 
 namespace veld {
 
@@ -25,9 +26,6 @@ struct PanelStrip {
   int h = 0;
   int column = 0;
 };
-
-// The machine converts reals to integers to the nearest, halves to even.
-int RoundHalfEven(float value);
 
 // Panel 1..3 at angle 0..359 (degrees).
 PanelGeometry ComputePanel(int angle, int panel, const TrigTables& tables);

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "data/config.h"
-#include "platform/clear_pages.h"
+#include "data/program_screens.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "title/panel.h"
-#include "title/title_program.h"
 
 namespace veld {
 namespace {
@@ -49,28 +48,27 @@ const std::string& CreditText() {
   return text;
 }
 
-const std::string& FarewellText() {
-  static const std::string text = Sjis("おつかれさまでした...。");
-  return text;
-}
-
 }  // namespace
 
-TitleProgram::TitleProgram(Platform& platform) : platform_(platform) {}
+Title::Title(Platform& p) : platform(p) {}
 
-void TitleProgram::Run() {
+std::unique_ptr<Program> MakeTitleProgram(Platform& platform) {
+  return std::make_unique<Title>(platform);
+}
+
+void Title::Run() {
   StartUp();
   for (;;) {
-    platform_.PollEvents();
-    std::string key = platform_.system.ReadKey();
-    if (key == "e" || key == "E") SayFarewell();
+    platform.PollEvents();
+    std::string key = platform.system.ReadKey();
+    if (key == "e" || key == "E") SayFarewell(platform);  // in the credit's colour
     if (key == " ") StartGame();
     DrawFrame();
   }
 }
 
-void TitleProgram::StartUp() {
-  Screen& screen = platform_.screen;
+void Title::StartUp() {
+  Screen& screen = platform.screen;
   BuildTrigTables(Tables);
   screen.SetColourMode(3);
   screen.SetWindow(0, 0, 639, 399, false);
@@ -87,18 +85,18 @@ void TitleProgram::StartUp() {
   PrintTitleTexts();
 }
 
-void TitleProgram::SetTitlePalette() {
+void Title::SetTitlePalette() {
   TitlePalette = kTitlePalette;
-  for (int i = 0; i < 8; ++i) platform_.screen.SetPalette(i, TitlePalette[i]);
+  for (int i = 0; i < 8; ++i) platform.screen.SetPalette(i, TitlePalette[i]);
 }
 
-void TitleProgram::LoadTitleGrid() {
+void Title::LoadTitleGrid() {
   for (int r = 0; r < kGridSize; ++r)
     for (int c = 0; c < kGridSize; ++c) TitleGrid[r][c] = kTitleGrid[r][c];
 }
 
-void TitleProgram::PrintTitleTexts() {
-  Screen& screen = platform_.screen;
+void Title::PrintTitleTexts() {
+  Screen& screen = platform.screen;
   screen.SetTextColour(7);
   screen.SetTextWindow(1, 25);
   for (const TitleText& t : TitleTexts()) {
@@ -110,26 +108,18 @@ void TitleProgram::PrintTitleTexts() {
   screen.PrintText(CreditText(), false);
 }
 
-// The farewell keeps the text colour last set, the credit's.
-void TitleProgram::SayFarewell() {
-  ClearBothPages(platform_.screen);
-  platform_.screen.LocateText(1, 1);
-  platform_.screen.PrintText(FarewellText(), true);
-  platform_.system.EndProgram();
-}
-
-// The game accepts being started only when it finds launch flag 2. A missing
+// The game accepts being started only when it finds kLaunchGame. A missing
 // or short file stops here with the machine's file error, before anything is
 // written.
-void TitleProgram::StartGame() {
-  Config config = ReadConfig(platform_.system);
-  config.LaunchFlag = 2;
-  WriteConfig(platform_.system, config);
-  platform_.system.RunProgram("VELDRAKE");
+void Title::StartGame() {
+  Config config = ReadConfig(platform.system);
+  config.LaunchFlag = kLaunchGame;
+  WriteConfig(platform.system, config);
+  platform.system.RunProgram(kGameProgram);
 }
 
-void TitleProgram::DrawFrame() {
-  Screen& screen = platform_.screen;
+void Title::DrawFrame() {
+  Screen& screen = platform.screen;
   int p = TitlePage;
   screen.SetScreenPages(p, 1 - p);
   screen.ClearScreen(ClearKind::Graphics);
@@ -138,7 +128,7 @@ void TitleProgram::DrawFrame() {
 }
 
 // Panel i turns i + 11 degrees a frame.
-void TitleProgram::DrawPanel(int panel) {
+void Title::DrawPanel(int panel) {
   int& angle = PanelAngle[panel];
   angle += panel + 11;
   if (angle >= 360) angle -= 360;
@@ -149,8 +139,8 @@ void TitleProgram::DrawPanel(int panel) {
 // A window 3200 / h units high makes one unit h / 8 pixels, so the grid's
 // eight rows span the strip's height with y = 1600 / h on the screen's middle
 // row: rows -5..-1 above it, 0..2 below.
-void TitleProgram::DrawStrip(int x, int h, int step, int column) {
-  Screen& screen = platform_.screen;
+void Title::DrawStrip(int x, int h, int step, int column) {
+  Screen& screen = platform.screen;
   float fh = static_cast<float>(h);
   screen.SetWindow(0, 0, 639, 3200.0f / fh, true);
   float fx = static_cast<float>(x);
@@ -159,10 +149,6 @@ void TitleProgram::DrawStrip(int x, int h, int step, int column) {
     screen.FillBox(At(fx, static_cast<float>(r) + middle), Step(static_cast<float>(step), 1),
                    GridColour(r, column));
   }
-}
-
-std::unique_ptr<Program> MakeTitleProgram(Platform& platform) {
-  return std::make_unique<TitleProgram>(platform);
 }
 
 }  // namespace veld

@@ -1,4 +1,4 @@
-// Type 2, the biter: turns towards the player whenever it runs into a wall
+// The biter: turns towards the player whenever it runs into a wall
 // (on every fourth step it turns back instead), bites on contact, and leaves
 // a corpse that never gets up.
 #include "game/actors/enemy_step.h"
@@ -6,11 +6,13 @@
 namespace veld {
 namespace {
 
-enum BiterState : int16_t { kWalking = 1, kHit = 2, kDying = 3, kCorpse = 4, kBiting = 5 };
+enum BiterState : int16_t { kDying = 3, kDead = 4, kBiting = 5 };  // kDead: a corpse for good
 
 // One image per facing, no walking frames.
 int16_t BiterFacing(int relative) {
-  constexpr int16_t kSpriteOfGroup[5] = {73, 76, 75, 74, 73};
+  using namespace sprite;
+  constexpr int16_t kSpriteOfGroup[5] = {kBiterFront, kBiterRight, kBiterBack, kBiterLeft,
+                                         kBiterFront};
   return kSpriteOfGroup[FacingGroup(relative)];
 }
 
@@ -44,7 +46,7 @@ int16_t BeHit(EnemyStep& s) {
   const int16_t sprite = s.Hit();
   if (s.StateEnds()) {
     const BearingResult b = s.Bearing();
-    e.State = e.Hp <= 0 ? kDying : kWalking;
+    e.State = e.Hp <= 0 ? I16(kDying) : I16(kWalking);
     TurnRoughlyToPlayer(s, b.Absolute);
   }
   return sprite;
@@ -52,7 +54,7 @@ int16_t BeHit(EnemyStep& s) {
 
 int16_t Bite(EnemyStep& s) {
   Enemy& e = s.enemy;
-  if (e.Anim == 0) s.Strike(8, 3);
+  if (e.Anim == 0) s.Strike();
   const int16_t sprite = I16(s.kind.AttackSprite + e.Anim);
   if (s.StateEnds()) {
     const BearingResult b = s.Bearing();
@@ -71,8 +73,8 @@ int16_t BiterStep(EnemyStep& s) {
     case kHit:
       return BeHit(s);
     case kDying:
-      return s.Die();
-    case kCorpse:
+      return s.Die(kDead);
+    case kDead:
       return s.kind.Corpse;
     case kBiting:
       return Bite(s);

@@ -1,4 +1,4 @@
-// Type 3, the circler: runs at 45 degrees off the line to the player, so it
+// The circler: runs at 45 degrees off the line to the player, so it
 // circles in; heals while wounded, lunges at random or on contact, and flees
 // when hit. On the final floor its corpse gets up again.
 #include <cstdlib>
@@ -8,7 +8,7 @@
 namespace veld {
 namespace {
 
-enum CirclerState : int16_t { kWalking = 1, kHit = 2, kLunging = 3, kDying = 4 };
+enum CirclerState : int16_t { kLunging = 3, kDying = 4 };
 
 constexpr int16_t kHealedUpTo = 45;
 constexpr int16_t kCirclesAbove = 25;  // at this Hp or less it wanders
@@ -47,18 +47,6 @@ int16_t Walk(EnemyStep& s) {
   return sprite;
 }
 
-// It flees, roughly away from the player; drawn even when it now dies.
-int16_t BeHit(EnemyStep& s) {
-  Enemy& e = s.enemy;
-  const int16_t sprite = s.Hit();
-  if (s.StateEnds()) {
-    const BearingResult b = s.Bearing();
-    e.State = e.Hp > 0 ? kWalking : kDying;
-    s.SetHeading(b.Absolute + 180 + s.RandomSwing(5, 30));
-  }
-  return sprite;
-}
-
 // The lunge only hurts a player still within reach when it ends.
 int16_t Lunge(EnemyStep& s) {
   Enemy& e = s.enemy;
@@ -66,7 +54,7 @@ int16_t Lunge(EnemyStep& s) {
   if (s.StateEnds()) {
     e.State = kWalking;
     if (std::abs(s.game.PlayerX - e.X) < kReach && std::abs(s.game.PlayerY - e.Y) < kReach)
-      s.Strike(16, 2);
+      s.Strike();
   }
   return sprite;
 }
@@ -78,11 +66,11 @@ int16_t CirclerStep(EnemyStep& s) {
     case kWalking:
       return Walk(s);
     case kHit:
-      return BeHit(s);
+      return s.HitAndTurnAway(kDying, 5, 30);  // it flees
     case kLunging:
       return Lunge(s);
     case kDying:
-      return s.Die();
+      return s.Die(kCorpse);
     default:
       return s.LieOrRevive();
   }

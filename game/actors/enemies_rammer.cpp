@@ -1,11 +1,11 @@
-// Type 1, the rammer: wanders, turns back at walls, and when it touches the
+// The rammer: wanders, turns back at walls, and when it touches the
 // player it bounces off, stands for four steps and hurts on the first.
 #include "game/actors/enemy_step.h"
 
 namespace veld {
 namespace {
 
-enum RammerState : int16_t { kWalking = 1, kHit = 2, kDying = 3, kRamming = 4 };
+enum RammerState : int16_t { kDying = 3, kRamming = 4 };
 
 int16_t Walk(EnemyStep& s) {
   Enemy& e = s.enemy;
@@ -25,13 +25,13 @@ int16_t Walk(EnemyStep& s) {
 int16_t BeHit(EnemyStep& s) {
   Enemy& e = s.enemy;
   const int16_t sprite = s.Hit();
-  if (s.StateEnds()) e.State = e.Hp > 0 ? kWalking : kDying;
+  if (s.StateEnds()) e.State = e.Hp > 0 ? I16(kWalking) : I16(kDying);
   return sprite;
 }
 
 int16_t Ram(EnemyStep& s) {
   Enemy& e = s.enemy;
-  if (e.Anim == 0) s.Strike(25, 8);
+  if (e.Anim == 0) s.Strike();
   const int16_t sprite = I16(s.kind.AttackSprite + e.Anim);
   if (s.StateEnds()) e.State = kWalking;
   return sprite;
@@ -46,7 +46,7 @@ int16_t RammerStep(EnemyStep& s) {
     case kHit:
       return BeHit(s);
     case kDying:
-      return s.Die();
+      return s.Die(kEmpty);  // no corpse
     case kRamming:
       return Ram(s);
     default:

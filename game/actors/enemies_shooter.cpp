@@ -1,4 +1,4 @@
-// Type 4, the shooter: spirals slowly while healthy and circles the player at
+// The shooter: spirals slowly while healthy and circles the player at
 // 60 degrees off the line once wounded; every fourth step, if its own shot
 // is free, it stops and fires an aimed shot.
 #include "game/actors/enemy_step.h"
@@ -6,7 +6,7 @@
 namespace veld {
 namespace {
 
-enum ShooterState : int16_t { kWalking = 1, kHit = 2, kFiring = 3, kDying = 4 };
+enum ShooterState : int16_t { kFiring = 3, kDying = 4 };
 
 constexpr int16_t kWoundedBelow = 42;
 
@@ -33,20 +33,8 @@ int16_t Walk(EnemyStep& s) {
   s.KeepOffPlayer();
   const BearingResult b = s.Bearing();
   Steer(s, wall, b.Absolute);
-  if (s.StateEnds() && e.ShotState == 0) e.State = kFiring;
+  if (s.StateEnds() && e.ShotState == kShotNone) e.State = kFiring;
   return FacingSprite(s.kind.WalkSprite, b.Relative, e.Anim);
-}
-
-// Drawn even when it now dies.
-int16_t BeHit(EnemyStep& s) {
-  Enemy& e = s.enemy;
-  const int16_t sprite = s.Hit();
-  if (s.StateEnds()) {
-    e.State = e.Hp <= 0 ? kDying : kWalking;
-    const BearingResult b = s.Bearing();
-    s.SetHeading(b.Absolute + 180 + s.RandomSwing(7, 20));
-  }
-  return sprite;
 }
 
 // Aimed where the player stands when the shot leaves.
@@ -67,11 +55,11 @@ int16_t ShooterStep(EnemyStep& s) {
     case kWalking:
       return Walk(s);
     case kHit:
-      return BeHit(s);
+      return s.HitAndTurnAway(kDying, 7, 20);
     case kFiring:
       return Shoot(s);
     case kDying:
-      return s.Die();
+      return s.Die(kCorpse);
     default:
       return s.LieOrRevive();
   }

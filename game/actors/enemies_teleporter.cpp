@@ -1,4 +1,4 @@
-// Type 5, the teleporting shooter: bobs as it walks; every fourth step it
+// The teleporter, a teleporting shooter: bobs as it walks; every fourth step it
 // either vanishes (one time in six) and reappears near the player, or, if
 // its own shot is free, turns to the player and fires a spread shot.
 #include "game/actors/enemy_step.h"
@@ -7,16 +7,12 @@ namespace veld {
 namespace {
 
 enum TeleporterState : int16_t {
-  kWalking = 1,
-  kHit = 2,
   kFiring = 3,
   kDying = 4,
   kVanishing = 10,
   kAppearing = 11,
 };
 
-constexpr int16_t kVanishFrame = 121;  // + Anim
-constexpr int16_t kAppearFrame = 124;  // - Anim
 constexpr int kJumpReach = 3;          // cells from the player's, on each axis
 constexpr int kCells = 7;
 
@@ -35,7 +31,7 @@ int16_t Walk(EnemyStep& s) {
     const bool vanish = s.Draw(6) == 5;
     if (vanish) {
       e.State = kVanishing;
-    } else if (e.ShotState == 0) {
+    } else if (e.ShotState == kShotNone) {
       e.State = kFiring;
       e.Anim = 0;  // the firing frames are 1, 2, 3
       s.SetHeading(b.Absolute);
@@ -43,18 +39,6 @@ int16_t Walk(EnemyStep& s) {
   }
   const int16_t sprite = FacingSprite(s.kind.WalkSprite, b.Relative, e.Anim);
   e.Lift = BobLift(e.Anim);
-  return sprite;
-}
-
-// Drawn even when it now dies.
-int16_t BeHit(EnemyStep& s) {
-  Enemy& e = s.enemy;
-  const int16_t sprite = s.Hit();
-  if (s.StateEnds()) {
-    e.State = e.Hp <= 0 ? kDying : kWalking;
-    const BearingResult b = s.Bearing();
-    s.SetHeading(b.Absolute + 180 + s.RandomSwing(7, 20));
-  }
   return sprite;
 }
 
@@ -98,7 +82,7 @@ void Jump(EnemyStep& s) {
 
 int16_t Vanish(EnemyStep& s) {
   Enemy& e = s.enemy;
-  const int16_t sprite = I16(kVanishFrame + e.Anim);
+  const int16_t sprite = I16(sprite::kTeleporterVanish + e.Anim);
   if (s.StateEnds()) {
     e.State = kAppearing;
     Jump(s);
@@ -108,7 +92,7 @@ int16_t Vanish(EnemyStep& s) {
 
 int16_t Appear(EnemyStep& s) {
   Enemy& e = s.enemy;
-  const int16_t sprite = I16(kAppearFrame - e.Anim);
+  const int16_t sprite = I16(sprite::kTeleporterVanish + 3 - e.Anim);  // vanishing backwards
   if (s.StateEnds()) {
     e.State = kWalking;
     e.Lift = 0;
@@ -123,11 +107,11 @@ int16_t TeleporterStep(EnemyStep& s) {
     case kWalking:
       return Walk(s);
     case kHit:
-      return BeHit(s);
+      return s.HitAndTurnAway(kDying, 7, 20);
     case kFiring:
       return Shoot(s);
     case kDying:
-      return s.Die();
+      return s.Die(kCorpse);
     case kVanishing:
       return Vanish(s);
     case kAppearing:

@@ -1,19 +1,24 @@
-// One behaviour step of a creature. The step works on a plain copy of the
-// creature's slot; the state machine of each kind is a function of that copy
-// and of the few game services it calls (moves, bearings, random draws,
-// sounds, hurting the player), in the order the draws must come.
+// One behaviour step of an enemy. The step works on a plain copy of the
+// enemy's slot; the state machine of each kind is a function of that copy,
+// of its kind's row (enemy_kinds.h) and of the few game services it calls
+// (moves, bearings, random draws, sounds, hurting the player), in the order
+// the draws must come.
 #pragma once
 
 #include <cstdint>
 
+#include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/sprite_names.h"
 
 namespace veld {
 
-constexpr int16_t I16(int v) { return static_cast<int16_t>(v); }
+// The corpse of the circler, the shooter and the teleporter: three rounds of
+// lying, then, on the final floor only, its dying and hit frames backwards.
+enum CorpseState : int16_t { kCorpse = 5, kLastCorpse = 7, kRevivingDying = 8, kRevivingHit = 9 };
 
-// A creature's slot as plain values.
+// An enemy's slot as plain values.
 struct Enemy {
   int16_t Type = 0;
   int16_t X = 0;
@@ -34,34 +39,14 @@ struct Enemy {
 Enemy LoadEnemy(const EnemySlots& table, int slot);
 void StoreEnemy(EnemySlots& table, int slot, const Enemy& enemy);
 
-// What sets the five kinds apart besides their state machines. Sprites marked
-// "+ Anim" are the first of four frames.
-struct EnemyKind {
-  int16_t Height;        // of the drawn sprite, world units
-  int16_t WalkSpeed;     // units per step
-  int16_t KnockSpeed;    // while hit
-  int16_t DyingSpeed;    // 0: the dying creature stands still
-  int16_t WalkSprite;    // first walking frame, or of the facing frames
-  int16_t HitSprite;     // + Anim
-  int16_t AttackSprite;  // + Anim
-  int16_t DyingSprite;   // + Anim
-  int16_t Corpse;        // 0: the slot is freed instead
-  int16_t AfterDeath;    // the state once the dying frames are over
-  int16_t HpChoices;     // a revived creature's Hp: floor(Random * HpChoices) + HpBase
-  int16_t HpBase;
-};
-
-inline constexpr int kEnemyTypes = 5;
-const EnemyKind& KindOf(int type);
-
-// Where the player stands as seen from a creature, from the bearing relative
+// Where the player stands as seen from an enemy, from the bearing relative
 // to its heading: 0 or 4 faces the viewer, 1 the player is on its right,
 // 2 it faces away, 3 the player is on its left.
 int FacingGroup(int relative);
 // The walking frame of the kinds with four frames per facing.
 int16_t FacingSprite(int base, int relative, int anim);
 
-// The common pieces of a step, on one creature.
+// The common pieces of a step, on one enemy.
 class EnemyStep {
  public:
   EnemyStep(Game& g, Enemy& e) : game(g), enemy(e), kind(KindOf(e.Type)) {}
@@ -80,28 +65,25 @@ class EnemyStep {
   // One of `choices` offsets `step` apart, centred on 0.
   int RandomSwing(int choices, int step);
   int Draw(int n) { return game.RandomBelow(n); }
-  // Hurts the player in the direction from the creature to the player.
-  void Strike(int damage, int knock_frames);
-  // Fires the creature's own shot from 8 units ahead of it.
+  // The kind's attack, in the direction from the enemy to the player.
+  void Strike();
+  // Fires the enemy's own shot from 8 units ahead of it.
   void Fire(int shot_heading);
 
   // The hit state without the kind's exit; returns the sprite.
   int16_t Hit();
-  // The dying state, its exit included; returns the sprite.
-  int16_t Die();
-  // States 5..9 of the kinds that leave a corpse that can revive.
+  // The hit state whose exit turns the enemy roughly away from the player:
+  // back to walking, or to `dying`, and a turn of 180 degrees plus one of
+  // `choices` swings `step` apart, drawn even when it now dies.
+  int16_t HitAndTurnAway(int16_t dying, int choices, int step);
+  // The dying state, then `after`; returns the sprite.
+  int16_t Die(int16_t after);
+  // The CorpseState states, back to walking at their end.
   int16_t LieOrRevive();
 
   Game& game;
   Enemy& enemy;
   const EnemyKind& kind;
 };
-
-// One step of each kind's state machine; each returns the sprite to draw.
-int16_t RammerStep(EnemyStep& step);
-int16_t BiterStep(EnemyStep& step);
-int16_t CirclerStep(EnemyStep& step);
-int16_t ShooterStep(EnemyStep& step);
-int16_t TeleporterStep(EnemyStep& step);
 
 }  // namespace veld

@@ -18,8 +18,8 @@ void Game::WaveVertices() {
   const int16_t top = Rounded(60.0f + 10.0f * SinTable[Rounded(s.WavePhase)]);
   const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
-    ViewVertices.X[n] = static_cast<int16_t>(lattice[n].rx - o.ox);
-    ViewVertices.Y[n] = static_cast<int16_t>(lattice[n].ry - o.oy);
+    ViewVertices.X[n] = I16(lattice[n].rx - o.ox);
+    ViewVertices.Y[n] = I16(lattice[n].ry - o.oy);
     ViewVertices.Top[n] = top;
     ViewVertices.Bottom[n] = 0;
   }

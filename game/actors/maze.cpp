@@ -2,6 +2,7 @@
 // restarts from a random visited cell; the farthest dead end is the goal.
 #include <cassert>
 
+#include "game/core/arith.h"
 #include "game/core/game.h"
 
 namespace veld {
@@ -56,7 +57,7 @@ CellXY Game::MakeMaze(MazeModel& grid, int16_t start_x, int16_t start_y) {
     }
     // A dead end; among equally distant ones the last found wins.
     if (g >= best) {
-      goal = {static_cast<int16_t>(x / 2), static_cast<int16_t>(y / 2)};
+      goal = {I16(x / 2), I16(y / 2)};
       best = g;
     }
     if (visited == kCells) break;

@@ -1,4 +1,5 @@
-// The geometry of every actor: stopping a move at the walls, the rough
+// The geometry of every actor: a step along a heading, stopping a move at
+// the walls, the rough
 // compass direction between two points, and keeping enemies off the player.
 #include <cmath>
 #include <cstdlib>
@@ -34,7 +35,7 @@ int16_t Game::MoveWithWalls(int16_t old_x, int16_t old_y, int16_t& new_x, int16_
   const int sy = SideOf(oy, m);
   int16_t hit = 0;
   auto set = [&hit](int16_t& coordinate, int value) {
-    coordinate = static_cast<int16_t>(value);
+    coordinate = I16(value);
     hit = 1;
   };
 
@@ -62,20 +63,25 @@ int16_t Game::MoveWithWalls(int16_t old_x, int16_t old_y, int16_t& new_x, int16_
   return hit;
 }
 
+void Game::StepAlong(int16_t& x, int16_t& y, float length, int heading) const {
+  x = Rounded(static_cast<float>(x) + length * SinTable[heading]);
+  y = Rounded(static_cast<float>(y) + length * CosTable[heading]);
+}
+
 // A piecewise-linear angle: 45 degrees per unit of the smaller over the
 // larger offset. The products are 16-bit, the rest single precision.
 BearingResult Game::BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx,
                               int16_t by) {
-  const int16_t dx = static_cast<int16_t>(bx - ax);
-  const int16_t dy = static_cast<int16_t>(by - ay);
+  const int16_t dx = I16(bx - ax);
+  const int16_t dy = I16(by - ay);
   int bearing;
   if (std::abs(dy) < std::abs(dx)) {
-    const float q = static_cast<float>(static_cast<int16_t>(45 * dy)) / static_cast<float>(dx);
+    const float q = static_cast<float>(I16(45 * dy)) / static_cast<float>(dx);
     bearing = Rounded((dx >= 0 ? 90.0f : 270.0f) - q);
   } else {
     const int divisor = dy == 0 ? 1 : dy;  // then dx is 0 too
     const float q =
-        static_cast<float>(static_cast<int16_t>(45 * dx)) / static_cast<float>(divisor);
+        static_cast<float>(I16(45 * dx)) / static_cast<float>(divisor);
     if (dy >= 0) {
       bearing = Rounded(q + 360.0f);
       if (bearing >= 360) bearing -= 360;
@@ -85,7 +91,7 @@ BearingResult Game::BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t b
   }
   int relative = bearing - heading;
   if (relative < 0) relative += 360;
-  return {static_cast<int16_t>(bearing), static_cast<int16_t>(relative)};
+  return {I16(bearing), I16(relative)};
 }
 
 // Pushed straight away from the player onto the circle of radius r, with no
@@ -99,7 +105,7 @@ int16_t Game::KeepDistance(int16_t& x, int16_t& y, int16_t r) const {
   if (!(d2 < r2)) return 0;
   if (d2 == 0) {
     x = PlayerX;
-    y = static_cast<int16_t>(PlayerY + r);
+    y = I16(PlayerY + r);
     return 1;
   }
   const float k = std::sqrt(r2 / d2);

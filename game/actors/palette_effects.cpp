@@ -14,14 +14,12 @@ namespace {
 
 constexpr int kLastShaded = 13;  // dims, brightenings and pulses stop here
 
-int Grb(int g, int r, int b) { return g * 256 + r * 16 + b; }
-
 // Sets entries 0..last from the base palette, each component through f.
 template <typename Component>
 void SetShaded(Game& game, int last, Component f) {
   for (int i = 0; i <= last; ++i) {
     const PaletteEntry& e = game.PaletteTable[i];
-    game.platform.screen.SetPalette(i, Grb(f(e.G), f(e.R), f(e.B)));
+    game.platform.screen.SetPalette(i, PackedColour(f(e.G), f(e.R), f(e.B)));
   }
 }
 
@@ -38,7 +36,7 @@ void Game::DimPalette() {
 void Game::FlashHit() {
   for (int i = 0; i <= 15; ++i) {
     const PaletteEntry& e = PaletteTable[i];
-    platform.screen.SetPalette(i, Grb(15, e.R, e.B));
+    platform.screen.SetPalette(i, PackedColour(15, e.R, e.B));
   }
 }
 
@@ -74,8 +72,8 @@ void Game::CycleColour13() {
   auto component = [this](float phase) {
     return static_cast<int>(std::floor(6.5f * SinTable[Rounded(phase)])) + 9;
   };
-  platform.screen.SetPalette(13, Grb(component(s.Phase1), component(s.Phase2),
-                                     component(s.Phase3)));
+  platform.screen.SetPalette(13, PackedColour(component(s.Phase1), component(s.Phase2),
+                                              component(s.Phase3)));
 }
 
 }  // namespace veld

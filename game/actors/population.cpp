@@ -1,9 +1,11 @@
 // Stocking a floor: the goal marker, the health, three of the floor's four
-// items and six creatures of the floor's kinds. A floor is a function of the
+// items and six enemies of the floor's kinds. A floor is a function of the
 // random sequence, so the draws keep their order: cell, jitter, then the
 // slot's own values.
 #include <cstdlib>
 
+#include "game/actors/enemy_kinds.h"
+#include "game/core/arith.h"
 #include "game/core/game.h"
 
 namespace veld {
@@ -28,7 +30,7 @@ Spot RandomSpot(Game& g) {
   } while (std::abs(py - cy) + std::abs(px - cx) <= 2);
   const int x = cx * 100 + 50 + g.RandomBelow(41) - 20;
   const int y = cy * 100 + 50 + g.RandomBelow(41) - 20;
-  return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+  return {I16(x), I16(y)};
 }
 
 void PlaceItem(Game& g, int slot, int16_t sprite, Spot at, int16_t lift, int16_t height) {
@@ -38,22 +40,22 @@ void PlaceItem(Game& g, int slot, int16_t sprite, Spot at, int16_t lift, int16_t
   t.Y[slot] = at.Y;
   t.Lift[slot] = lift;
   t.Height[slot] = height;
-  t.State[slot] = 1;
+  t.State[slot] = kItemPresent;
 }
 
 int16_t ItemHeight(int16_t code) {
-  if (code == 135) return 14;  // the radar
-  if (code > 84) return 18;    // weapons, map, health
-  return 30;                   // scenery
+  if (code == item::kRadar) return 14;
+  if (code >= item::kHuntingGun) return 18;  // weapons, map, health
+  return 30;                                 // scenery
 }
 
 // Slot 1 is the goal in the new exit cell, slot 2 the health; slots 3..5
 // take the floor's four codes but one, skipped at random.
 void PlaceItems(Game& g) {
-  const Spot goal{static_cast<int16_t>(g.ExitCellX * 100 + 50),
-                  static_cast<int16_t>(g.ExitCellY * 100 + 50)};
-  PlaceItem(g, 1, 90, goal, -5, 40);
-  PlaceItem(g, 2, 89, RandomSpot(g), -2, 20);
+  const Spot goal{I16(g.ExitCellX * 100 + 50),
+                  I16(g.ExitCellY * 100 + 50)};
+  PlaceItem(g, 1, item::kGoal, goal, -5, 40);
+  PlaceItem(g, 2, item::kHealth, RandomSpot(g), -2, 20);
   const int skip = g.RandomBelow(4) + 1;
   int slot = 3;
   for (int j = 1; j <= 4; ++j) {
@@ -64,33 +66,13 @@ void PlaceItems(Game& g) {
   }
 }
 
-// Lift is fixed per type; Hp is drawn for the three shooting and circling kinds.
-void SetTypeValues(Game& g, int slot) {
+// From the kind's row: Hp is drawn only for the kinds whose Hp varies.
+void SetKindValues(Game& g, int slot) {
   EnemySlots& t = g.EnemyTable;
-  switch (t.Type[slot]) {
-    case 1:
-      t.Lift[slot] = 12;
-      t.Hp[slot] = 30;
-      break;
-    case 2:
-      t.Lift[slot] = -3;
-      t.Hp[slot] = 40;
-      break;
-    case 3:
-      t.Lift[slot] = -1;
-      t.Hp[slot] = static_cast<int16_t>(g.RandomBelow(30) + 8);
-      break;
-    case 4:
-      t.Lift[slot] = 0;
-      t.Hp[slot] = static_cast<int16_t>(g.RandomBelow(20) + 36);
-      break;
-    case 5:
-      t.Lift[slot] = 0;
-      t.Hp[slot] = static_cast<int16_t>(g.RandomBelow(10) + 50);
-      break;
-    default:
-      break;
-  }
+  if (!IsEnemyType(t.Type[slot])) return;
+  const EnemyKind& kind = KindOf(t.Type[slot]);
+  t.Lift[slot] = kind.Lift;
+  t.Hp[slot] = DrawHp(g, kind);
 }
 
 void PlaceEnemy(Game& g, int slot) {
@@ -98,12 +80,12 @@ void PlaceEnemy(Game& g, int slot) {
   const Spot at = RandomSpot(g);
   t.X[slot] = at.X;
   t.Y[slot] = at.Y;
-  t.Heading[slot] = static_cast<int16_t>(g.RandomBelow(24) * 15);
-  t.State[slot] = 1;
-  t.Anim[slot] = static_cast<int16_t>(g.RandomBelow(4));
+  t.Heading[slot] = I16(g.RandomBelow(24) * 15);
+  t.State[slot] = kWalking;
+  t.Anim[slot] = I16(g.RandomBelow(4));
   const int column = g.RandomBelow(4) + 1;
   t.Type[slot] = g.EnemyTypesByFloor[g.Floor][column];
-  SetTypeValues(g, slot);
+  SetKindValues(g, slot);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The combat and pick-up sounds: sweeps of short beeper tones queued one
+// The combat and pick-up sounds, each enemy kind's hit sound among them: sweeps of short beeper tones queued one
 // after another. A random part is drawn for a tone only where its formula
 // has one, at the moment the tone is played, so the order of draws on the
 // one generator stays that of the tones.
+#include "game/actors/enemy_kinds.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 
@@ -23,37 +24,41 @@ void Sweep(int from, int to, int step, Tone tone) {
 }  // namespace
 
 void Game::EnemyHitSound(int type) {
-  Music& music = platform.music;
-  auto plain = [&music](int f) { music.PlayTone(f, kShort); };
-  switch (type) {
-    case 1:
-      Sweep(0, 592, 16, [&](int i) { plain(10 * i + 58); });
-      Sweep(800, 16, -16, [&](int i) { plain(i + 838); });
-      break;
-    case 2:
-      Sweep(800, 0, -20, [&](int i) { plain(10 * i + 838); });
-      Sweep(4, 754, 50, [&](int i) { plain(i + 58); });
-      break;
-    case 3:
-      Sweep(0, 60, 2, [&](int i) { plain(RandomBelow(800) + 38 + 20 * i); });
-      Sweep(190, 80, -2, [&](int i) { plain(RandomBelow(1000) + 38 + 10 * i); });
-      break;
-    case 4:
-      for (int k = 0; k <= 2; ++k)
-        Sweep(0, 200, 40, [&](int j) {
-          music.PlayTone(RandomBelow(800) + 38 + j + 20 * k,
-                         kShort + 0.02f * static_cast<float>(k));
-        });
-      break;
-    case 5:
-      Sweep(0, 9, 1, [&](int i) {
-        music.PlayTone(RandomBelow(300) + 38 + 18 * i, 0.146f - 0.008f * static_cast<float>(i));
-      });
-      Sweep(0, 6, 1, [&](int i) { music.PlayTone(RandomBelow(400) + 880 - 60 * i, 0.069f); });
-      break;
-    default:
-      break;
-  }
+  if (IsEnemyType(type)) KindOf(type).HitSound(*this);
+}
+
+void RammerHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(0, 592, 16, [&](int i) { music.PlayTone(10 * i + 58, kShort); });
+  Sweep(800, 16, -16, [&](int i) { music.PlayTone(i + 838, kShort); });
+}
+
+void BiterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(800, 0, -20, [&](int i) { music.PlayTone(10 * i + 838, kShort); });
+  Sweep(4, 754, 50, [&](int i) { music.PlayTone(i + 58, kShort); });
+}
+
+void CirclerHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(0, 60, 2, [&](int i) { music.PlayTone(g.RandomBelow(800) + 38 + 20 * i, kShort); });
+  Sweep(190, 80, -2, [&](int i) { music.PlayTone(g.RandomBelow(1000) + 38 + 10 * i, kShort); });
+}
+
+void ShooterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  for (int k = 0; k <= 2; ++k)
+    Sweep(0, 200, 40, [&](int j) {
+      music.PlayTone(g.RandomBelow(800) + 38 + j + 20 * k, kShort + 0.02f * static_cast<float>(k));
+    });
+}
+
+void TeleporterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(0, 9, 1, [&](int i) {
+    music.PlayTone(g.RandomBelow(300) + 38 + 18 * i, 0.146f - 0.008f * static_cast<float>(i));
+  });
+  Sweep(0, 6, 1, [&](int i) { music.PlayTone(g.RandomBelow(400) + 880 - 60 * i, 0.069f); });
 }
 
 void Game::HitRattle(int anim) {

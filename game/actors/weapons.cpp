@@ -15,11 +15,11 @@ namespace {
 struct WeaponData {
   int16_t Cooldown;  // frames before the next shot
   int16_t Speed;     // units per pass
-  int16_t HitBox;    // half-width of the square a creature is hit in
+  int16_t HitBox;    // half-width of the square an enemy is hit in
   int16_t Damage;    // of a direct hit; the rocket only explodes
 };
 
-// Index 1..3 is the weapon number: shotgun, machine gun, rocket.
+// By Weapon: the hunting gun, the machine cannon, the rocket launcher.
 constexpr std::array<WeaponData, 4> kWeapons = {{
     {0, 0, 0, 0},
     {4, 26, 19, 18},
@@ -27,24 +27,20 @@ constexpr std::array<WeaponData, 4> kWeapons = {{
     {8, 20, 20, 0},
 }};
 
-constexpr float kBlastReach = 200;        // creatures closer than this are hit
+constexpr float kBlastReach = 200;        // enemies closer than this are hit
 constexpr float kPlayerBlastReach = 120;  // and the player closer than this
 constexpr int16_t kEnemyShotBox = 16;
 constexpr int16_t kEnemyShotSpeed = 16;
 constexpr int16_t kEnemyShotDamage = 15;
 constexpr int16_t kEnemyShotKnock = 3;
 constexpr int16_t kShotMargin = 3;
+constexpr float kMuzzle = 12;  // a shot starts this far ahead of the player
 constexpr int16_t kSightMargin = 1;
 
-// Weapon numbers are always 1..3; anything else reads as weapon 1 rather
-// than beyond the table.
-const WeaponData& WeaponOf(int weapon) { return kWeapons[weapon >= 1 && weapon <= 3 ? weapon : 1]; }
-
-// One rounded step of `length` along `heading`, as every actor moves.
-void StepAlong(const Game& g, int16_t& x, int16_t& y, int length, int heading) {
-  const float l = static_cast<float>(length);
-  x = Rounded(static_cast<float>(x) + l * g.SinTable[heading]);
-  y = Rounded(static_cast<float>(y) + l * g.CosTable[heading]);
+// Weapon numbers are always 1..3; anything else reads as the hunting gun
+// rather than beyond the table.
+const WeaponData& WeaponOf(int weapon) {
+  return kWeapons[weapon >= kHuntingGun && weapon <= kRocketLauncher ? weapon : kHuntingGun];
 }
 
 float DistanceBetween(int ax, int ay, int bx, int by) {
@@ -63,7 +59,7 @@ bool InClearSight(const Game& g, int16_t ax, int16_t ay, int16_t bx, int16_t by)
   return a_hit == 0 && b_hit == 0;
 }
 
-// A creature in reach is thrown away from the blast into its hit state, even
+// An enemy in reach is thrown away from the blast into its hit state, even
 // when the rounded distance leaves no damage.
 void BlastEnemy(Game& g, int16_t sx, int16_t sy, int e) {
   EnemySlots& t = g.EnemyTable;
@@ -71,8 +67,8 @@ void BlastEnemy(Game& g, int16_t sx, int16_t sy, int e) {
   if (!(d < kBlastReach) || t.Hp[e] <= 0) return;
   if (!InClearSight(g, sx, sy, t.X[e], t.Y[e])) return;
   t.Heading[e] = Game::BearingTo(sx, sy, 0, t.X[e], t.Y[e]).Absolute;
-  t.Hp[e] = static_cast<int16_t>(t.Hp[e] - (100 - Rounded(d) / 2));
-  t.State[e] = 2;
+  t.Hp[e] = I16(t.Hp[e] - (100 - Rounded(d) / 2));
+  t.State[e] = kHit;
   t.Anim[e] = 0;
 }
 
@@ -93,10 +89,10 @@ void Explode(Game& g, int s) {
   const int16_t sy = g.ShotTable.Y[s];
   for (int e = 1; e <= kEnemySlots; ++e) BlastEnemy(g, sx, sy, e);
   BlastPlayer(g, sx, sy);
-  g.ShotTable.State[s] = 0;
+  g.ShotTable.State[s] = kShotNone;
 }
 
-// The first live creature whose box holds the shot, or 0.
+// The first live enemy whose box holds the shot, or 0.
 int EnemyStruck(const Game& g, int s) {
   const ShotSlots& shot = g.ShotTable;
   const EnemySlots& t = g.EnemyTable;
@@ -108,21 +104,21 @@ int EnemyStruck(const Game& g, int s) {
   return 0;
 }
 
-// Weapon 1 pushes the creature along the shot, weapon 2 turns it by 0 or
-// 70 degrees either way; the rocket does nothing until it explodes.
+// The hunting gun pushes the enemy along the shot, the machine cannon turns
+// it by 0 or 70 degrees either way; the rocket does nothing until it explodes.
 void StrikeEnemy(Game& g, int s, int e) {
   EnemySlots& t = g.EnemyTable;
   const int weapon = g.ShotTable.Weapon[s];
   const int16_t heading = g.ShotTable.Heading[s];
-  if (weapon == 1) {
+  if (weapon == kHuntingGun) {
     t.Heading[e] = heading;
-  } else if (weapon == 2) {
+  } else if (weapon == kMachineCannon) {
     t.Heading[e] = WrapHeading(heading + g.RandomBelow(3) * 70 - 70);
   } else {
     return;
   }
-  t.Hp[e] = static_cast<int16_t>(t.Hp[e] - WeaponOf(weapon).Damage);
-  t.State[e] = 2;
+  t.Hp[e] = I16(t.Hp[e] - WeaponOf(weapon).Damage);
+  t.State[e] = kHit;
   t.Anim[e] = 0;
 }
 
@@ -131,13 +127,14 @@ void FlyShot(Game& g, int s) {
   ShotSlots& shot = g.ShotTable;
   if (const int e = EnemyStruck(g, s); e != 0) {
     StrikeEnemy(g, s, e);
-    shot.State[s] = 2;
+    shot.State[s] = kShotImpact;
     return;
   }
   const int16_t old_x = shot.X[s];
   const int16_t old_y = shot.Y[s];
-  StepAlong(g, shot.X[s], shot.Y[s], WeaponOf(shot.Weapon[s]).Speed, shot.Heading[s]);
-  if (g.MoveWithWalls(old_x, old_y, shot.X[s], shot.Y[s], kShotMargin) != 0) shot.State[s] = 2;
+  g.StepAlong(shot.X[s], shot.Y[s], WeaponOf(shot.Weapon[s]).Speed, shot.Heading[s]);
+  if (g.MoveWithWalls(old_x, old_y, shot.X[s], shot.Y[s], kShotMargin) != 0)
+    shot.State[s] = kShotImpact;
 }
 
 }  // namespace
@@ -147,49 +144,49 @@ void FlyShot(Game& g, int s) {
 void Game::FireWeapon() {
   if (FireCooldown != 0) return;
   int s = 1;
-  while (s <= kShotSlots && ShotTable.State[s] != 0) ++s;
+  while (s <= kShotSlots && ShotTable.State[s] != kShotNone) ++s;
   if (s > kShotSlots) return;
   ShotTable.Weapon[s] = PlayerWeapon;
   ShotTable.X[s] = PlayerX;
   ShotTable.Y[s] = PlayerY;
-  StepAlong(*this, ShotTable.X[s], ShotTable.Y[s], 12, PlayerHeading);
-  ShotTable.Lift[s] = static_cast<int16_t>(RandomBelow(3) - 1);
+  StepAlong(ShotTable.X[s], ShotTable.Y[s], kMuzzle, PlayerHeading);
+  ShotTable.Lift[s] = I16(RandomBelow(3) - 1);
   ShotTable.Heading[s] = PlayerHeading;
-  ShotTable.State[s] = 1;
+  ShotTable.State[s] = kShotFlying;
   FireCooldown = WeaponOf(PlayerWeapon).Cooldown;
-  if (PlayerWeapon == 2)
+  if (PlayerWeapon == kMachineCannon)
     ShotTable.Heading[s] = WrapHeading(ShotTable.Heading[s] + RandomBelow(5) * 4 - 8);
   FireSound(PlayerWeapon);
 }
 
-// Impacts (State 2) are the frame step's to draw and pass on.
+// Impacts are the frame step's to draw and pass on.
 void Game::UpdatePlayerShots() {
   for (int s = 1; s <= kShotSlots; ++s) {
-    if (ShotTable.State[s] == 3)
+    if (ShotTable.State[s] == kBlastPending)
       Explode(*this, s);
-    else if (ShotTable.State[s] == 1)
+    else if (ShotTable.State[s] == kShotFlying)
       FlyShot(*this, s);
   }
 }
 
 // An enemy shot is tested against the player where it stands, and only then
-// moved and stopped at the walls. It never hits another creature.
+// moved and stopped at the walls. It never hits another enemy.
 void Game::UpdateEnemyShots() {
   EnemySlots& t = EnemyTable;
   for (int e = 1; e <= kEnemySlots; ++e) {
-    if (t.ShotState[e] != 1) continue;
+    if (t.ShotState[e] != kShotFlying) continue;
     if (std::abs(PlayerX - t.ShotX[e]) < kEnemyShotBox &&
         std::abs(PlayerY - t.ShotY[e]) < kEnemyShotBox) {
-      t.ShotState[e] = 2;
+      t.ShotState[e] = kShotImpact;
       HurtPlayer(kEnemyShotDamage, kEnemyShotKnock, t.ShotHeading[e]);
       continue;
     }
     const int16_t old_x = t.ShotX[e];
     const int16_t old_y = t.ShotY[e];
-    StepAlong(*this, t.ShotX[e], t.ShotY[e], kEnemyShotSpeed, t.ShotHeading[e]);
+    StepAlong(t.ShotX[e], t.ShotY[e], kEnemyShotSpeed, t.ShotHeading[e]);
     t.ShotState[e] = MoveWithWalls(old_x, old_y, t.ShotX[e], t.ShotY[e], kShotMargin) != 0
-                         ? int16_t{2}
-                         : int16_t{1};
+                         ? kShotImpact
+                         : kShotFlying;
   }
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "data/config.h"
+#include "data/program_screens.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
-#include "platform/clear_pages.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
@@ -56,27 +56,27 @@ void Game::SetUpFloor() {
   ClearBothPages(screen);
   LastKey.clear();
   FloorCleared = 0;
-  Floor = static_cast<int16_t>(Floor + 1);
+  Floor = I16(Floor + 1);
 
   // The wall colour: a saturated colour, never black; the paint style's own
   // brown on the first two floors.
-  if (Floor > 2 || WallMode == 13) {
+  if (Floor > 2 || WallMode == kWireframe) {
     const int n = RandomBelow(7) + 1;
-    PaletteTable[13] = {static_cast<int16_t>(n & 4 ? 15 : 0), static_cast<int16_t>(n & 2 ? 15 : 0),
-                        static_cast<int16_t>(n & 1 ? 15 : 0)};
+    PaletteTable[13] = {I16(n & 4 ? 15 : 0), I16(n & 2 ? 15 : 0),
+                        I16(n & 1 ? 15 : 0)};
   } else {
     PaletteTable[13] = {0, 7, 3};
   }
 
   if (Floor == kFloors + 1) {
-    WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, 1});
-    platform.system.RunProgram("VELDFINI");
+    WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, kLaunchEnding});
+    platform.system.RunProgram(kEndingProgram);
   }
 
   const int16_t sx = ExitCellX;
   const int16_t sy = ExitCellY;
-  PlayerX = static_cast<int16_t>(100 * sx + 50);
-  PlayerY = static_cast<int16_t>(100 * sy + 50);
+  PlayerX = I16(100 * sx + 50);
+  PlayerY = I16(100 * sy + 50);
   EyeHeight = 20;
   PlayerHeading = 0;
   FireCooldown = 0;
@@ -97,8 +97,8 @@ void Game::SetUpFloor() {
                           Opening{-1, 0, 270}}) {
     if (MazeGrid(gx + o.dx, gy + o.dy) != 0) continue;
     PlayerHeading = o.heading;
-    PlayerX = static_cast<int16_t>(PlayerX - 20 * o.dx);
-    PlayerY = static_cast<int16_t>(PlayerY - 20 * o.dy);
+    PlayerX = I16(PlayerX - 20 * o.dx);
+    PlayerY = I16(PlayerY - 20 * o.dy);
   }
   PopulateFloor();
 }
@@ -150,7 +150,7 @@ void Game::DeathSequence() {
 
   // Twice round while the eye rises from 20 to 56.
   for (int n = 0; n < 36; ++n) {
-    EyeHeight = static_cast<int16_t>(EyeHeight + 1);
+    EyeHeight = I16(EyeHeight + 1);
     PlayerHeading = WrapHeading(PlayerHeading + 20);
     UpdateViewVertices();
     DrawView();
@@ -172,7 +172,7 @@ void Game::DeathSequence() {
   PrintAt(screen, 14, 30, "  Hit Key [Y] or [N]. ");
   DiscardKeysAndHeld();
   const std::string key = WaitForKey();
-  if (key != "y" && key != "Y") platform.system.RunProgram("VELDOPEN");
+  if (key != "y" && key != "Y") platform.system.RunProgram(kTitleProgram);
 
   // The same floor as it was, with full health and no shots in the air.
   PlayerHp = 100;
@@ -194,38 +194,11 @@ void Game::FloorCompleteSequence() {
 
   // The eye sinks to the floor in 20 frames.
   for (int z = 20; z >= 1; --z) {
-    EyeHeight = static_cast<int16_t>(z);
+    EyeHeight = I16(z);
     UpdateViewVertices();
     DrawView();
     FlipPages();
     platform.PollEvents();
-  }
-}
-
-// After a frame has been drawn this shows it and sends drawing to the other
-// page: during a frame DrawPage is the page on display.
-void Game::FlipPages() {
-  platform.screen.SetScreenPages(DrawPage, 1 - DrawPage);
-  DrawPage = static_cast<int16_t>(1 - DrawPage);
-}
-
-// The radar leaves its own window and viewport at the end of a frame, so the
-// view's window is set again here.
-void Game::DrawHealthBar() {
-  Screen& screen = platform.screen;
-  screen.SetWindow(-320, -200, 319, 199, false);
-  screen.ResetViewport();
-  if (PlayerHp < 0) PlayerHp = 0;
-  screen.FillBox(At(-100, 110), Step(200, 20), 0);
-  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
-  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
-}
-
-std::string Game::WaitForKey() {
-  for (;;) {
-    std::string key = platform.system.ReadKey();
-    if (!key.empty()) return key;
-    platform.WaitEvents();
   }
 }
 

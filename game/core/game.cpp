@@ -5,6 +5,7 @@
 #include "data/config.h"
 #include "data/trig_tables.h"
 #include "platform/platform.h"
+#include "platform/rounding.h"
 #include "platform/sjis.h"
 
 namespace veld {
@@ -15,6 +16,10 @@ std::unique_ptr<Program> MakeGameProgram(Platform& platform) {
   return std::make_unique<Game>(platform);
 }
 
+// The files are read before the tables are built: the tables touch nothing
+// but the game's own fields, so the machine sees the same steps in the same
+// order (the message, the two files, 16 colours, the palette) as when they
+// were interleaved, and a missing file stops the game at the same point.
 void Game::Run() {
   Screen& screen = platform.screen;
   SeedFromTimer();
@@ -22,35 +27,40 @@ void Game::Run() {
   screen.ClearScreen(ClearKind::All);
   CheckLaunchFlag();
   ShowLoadingMessage();
+  LoadMusic();
+  LoadSpriteFile();
+  screen.SetColourMode(3);
+  BuildTables();
+  StartGame();
+}
+
+// The palette comes after the change to 16 colours, which resets it.
+void Game::BuildTables() {
   LoadFloorTables();
   SetWeaponNames();
-  LoadMusic();
   BuildWallTiles();
-  LoadSpriteFile();
   BuildSinCos();
-  screen.SetColourMode(3);
   SetBasePalette();
   BuildLatticePoints();
   BuildRotatedLattice();
   LoadWallRings();
-  StartGame();
 }
 
 // One of 256 sequences: the seconds since midnight, rounded, low 8 bits.
 void Game::SeedFromTimer() {
-  long seconds = std::lrint(platform.system.ReadTimer());
+  const int seconds = RoundHalfEven(platform.system.ReadTimer());
   platform.system.Randomize(static_cast<double>(seconds & 255));
 }
 
-// Only the title program may start the game; it leaves flag 2 for us. The
-// flag goes back to 0 at once so a later direct start goes to the title.
+// Only the title program may start the game; it leaves kLaunchGame for us.
+// The flag goes back at once so a later direct start goes to the title.
 void Game::CheckLaunchFlag() {
   Config config = ReadConfig(platform.system);
-  if (config.LaunchFlag != 2) platform.system.RunProgram("VELDOPEN");
+  if (config.LaunchFlag != kLaunchGame) platform.system.RunProgram(kTitleProgram);
   WallMode = config.WallMode;
   KeyMode = config.KeyMode;
   Speed = config.Speed;
-  config.LaunchFlag = 0;
+  config.LaunchFlag = kLaunchNone;
   WriteConfig(platform.system, config);
 }
 
@@ -65,10 +75,7 @@ void Game::ShowLoadingMessage() {
   screen.PrintText(kLoading, true);
 }
 
-void Game::LoadMusic() {
-  LoadMusicChunks(platform.system, MusicChunks);
-  TuneOfFloor = kTuneOfFloor;
-}
+void Game::LoadMusic() { LoadMusicChunks(platform.system, MusicChunks); }
 
 void Game::BuildSinCos() {
   TrigTables trig;
@@ -89,7 +96,7 @@ void Game::StartGame() {
   platform.music.MusicEventOff();
   ExitCellX = 0;
   ExitCellY = 0;
-  PlayerWeapon = 1;
+  PlayerWeapon = kHuntingGun;
   PlayerHp = 100;
   Floor = 0;
   HasRadar = 0;

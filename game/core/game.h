@@ -15,6 +15,7 @@
 #include "game/actors/actor_tables.h"
 #include "game/core/maze_model.h"
 #include "game/view/view_state.h"
+#include "platform/colour.h"
 #include "platform/program.h"
 
 namespace veld {
@@ -40,12 +41,14 @@ using SpriteImage = std::array<std::array<int16_t, kSpriteRows>, kSpriteColumns>
 struct LatticePoint {
   int16_t X = 0;
   int16_t Y = 0;
+  bool operator==(const LatticePoint&) const = default;
 };
 
 // A lattice point turned into the frame of a viewer: ry ahead, rx to the right.
 struct RotatedPoint {
   int16_t rx = 0;
   int16_t ry = 0;
+  bool operator==(const RotatedPoint&) const = default;
 };
 
 // A candidate wall: lattice points A and B, and the offset of its wall place
@@ -55,18 +58,13 @@ struct WallSegment {
   int16_t B = 0;
   int16_t GridDX = 0;
   int16_t GridDY = 0;
+  bool operator==(const WallSegment&) const = default;
 };
 
 struct WallRing {
   int16_t Count = 0;
   std::array<WallSegment, kMaxRingSegments> Segments{};  // 0..Count-1, in drawing order
-};
-
-struct PaletteEntry {
-  int16_t G = 0;
-  int16_t R = 0;
-  int16_t B = 0;
-  bool operator==(const PaletteEntry&) const = default;
+  bool operator==(const WallRing&) const = default;
 };
 
 struct CellXY {
@@ -103,9 +101,14 @@ class Game : public Program {
   // Start-up, the game start, then the floors; ends only by switching program.
   void Run() override;
 
-  // --- Start-up, in the order Run calls them ------------------------------
+  // --- Start-up (game/core/game.cpp; the tables in tables.cpp, lattice.cpp,
+  //     sprite_table.cpp and game/view/wall_tiles.cpp) ----------------------
+  // Every table that needs no file, and the base palette: what a game needs
+  // besides the music and the sprites, in the order Run builds them.
+  void BuildTables();
+  // The steps of the start-up, in the order Run and BuildTables call them.
   void SeedFromTimer();
-  void CheckLaunchFlag();  // starts the title program unless the flag is 2
+  void CheckLaunchFlag();  // starts the title program unless the flag is kLaunchGame
   void ShowLoadingMessage();
   void LoadFloorTables();
   void SetWeaponNames();
@@ -129,16 +132,18 @@ class Game : public Program {
   void FloorStartScreen();
   void DeathSequence();     // returns only when the player continues
   void FloorCompleteSequence();
-  void FlipPages();
-  void DrawHealthBar();     // in the view's window, with no viewport
-  std::string WaitForKey();  // the first non-empty key
 
-  // --- The main loop (game/core/main_loop.cpp) -------------------------------
+  // --- The main loop and its keys (game/core/main_loop.cpp) -----------------
   FloorPhase PlayFloor();   // passes until death or the floor's end
   // One pass; the phase that ends play, if it ends here.
   std::optional<FloorPhase> MainLoopPass();
   void Pause();
   void SettingsDialog();
+  std::string WaitForKey();  // the first non-empty key
+  void DiscardKeys();        // ReadKey until the buffer is empty
+  // DiscardKeys before a question: a key still held from before gives no
+  // answer until it is released and pressed again.
+  void DiscardKeysAndHeld();
 
   // --- Maze and movement ---------------------------------------------------
   // Carves a new maze into `grid` from the start cell; returns the goal cell.
@@ -149,6 +154,9 @@ class Game : public Program {
                         int16_t m) const;
   static BearingResult BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx,
                                  int16_t by);
+  // One step of `length` along `heading`, each coordinate rounded, with no
+  // wall test: how every actor moves.
+  void StepAlong(int16_t& x, int16_t& y, float length, int heading) const;
   // Pushes (x, y) out to distance r from the player; returns 1 on contact.
   int16_t KeepDistance(int16_t& x, int16_t& y, int16_t r) const;
 
@@ -171,8 +179,11 @@ class Game : public Program {
   void DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t bottom1, int32_t top2,
                        int32_t bottom2, const std::string& tile);
   void DrawSprite(int sprite, int32_t sx, int32_t sy, float size);
+  // Shows the page just drawn and sends drawing to the other one.
+  void FlipPages();
 
   // --- Status panels (game/view/panels.cpp) ----------------------------------
+  void DrawHealthBar();  // in the view's window, with no viewport
   void DrawStatusFrames();
   void ShowWeaponName();
   void DrawRadarFrame();
@@ -180,7 +191,8 @@ class Game : public Program {
   void DrawMapMarks();
   void DrawFullMap();
 
-  // --- Palette and floor effects (game/actors/effects.cpp) -------------------
+  // --- Palette and floor effects (game/actors/palette_effects.cpp,
+  //     game/actors/lattice_effects.cpp) ---------------------------------------
   void RestorePalette();
   void DimPalette();
   void FlashHit();
@@ -200,22 +212,18 @@ class Game : public Program {
   void HealthPickupSound();
   void ItemPickupSound();
 
-  // --- Actors: tables, population, creatures, weapons (game/actors) ----------
+  // --- Actors: tables, population, enemies, weapons (game/actors) ----------
   void ResetActorsForContinue();  // shots freed, orbit signs and enemy shots reset
   void PopulateFloor();
-  void UpdateEnemy(int slot);     // one behaviour step of the slot's type
+  void UpdateEnemy(int slot);     // one step of the slot's kind (enemy_kinds.h)
   void HurtPlayer(int damage, int knock_frames, int direction);
   void FireWeapon();
   void UpdatePlayerShots();
   void UpdateEnemyShots();
 
-  // --- Player controls (game/view/controls.cpp) ------------------------------
+  // --- The player's controls and movement (game/actors/player.cpp) ----------
   void HandlePlayerKey();
   void CheckPickups();
-  void DiscardKeys();  // ReadKey until the buffer is empty
-  // DiscardKeys before a question: a key still held from before gives no
-  // answer until it is released and pressed again.
-  void DiscardKeysAndHeld();
 
   // --- Frame step (game/view/frame_step.cpp) ---------------------------------
   void FrameStep();
@@ -263,7 +271,6 @@ class Game : public Program {
   MusicChunkTable MusicChunks;
   // The background music and the frame clock: Bgm.MusicStep, Bgm.MusicTicks.
   BgmPlayer Bgm{platform, MusicChunks};
-  std::array<int, kFloors + 1> TuneOfFloor{};
   std::array<std::string, kWallTiles> WallTiles;  // 8-byte tile patterns
   std::array<SpriteImage, kSprites + 1> SpriteTable{};
   std::array<float, 360> SinTable{};

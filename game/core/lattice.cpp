@@ -51,8 +51,8 @@ constexpr RingCodes kRings[kWallRings + 1] = {
 void Game::BuildLatticePoints() {
   for (int i = 0; i < 10; ++i)
     for (int j = 0; j < 10; ++j)
-      LatticePoints[10 * i + j] = {static_cast<int16_t>(100 * j - 400),
-                                   static_cast<int16_t>(100 * i - 400)};
+      LatticePoints[10 * i + j] = {I16(100 * j - 400),
+                                   I16(100 * i - 400)};
 }
 
 void Game::BuildRotatedLattice() {
@@ -72,15 +72,15 @@ void Game::BuildRotatedLattice() {
 void Game::LoadWallRings() {
   for (int d = 1; d <= kWallRings; ++d) {
     WallRing& ring = WallRings[d];
-    ring.Count = static_cast<int16_t>(kRings[d].count);
+    ring.Count = I16(kRings[d].count);
     for (int e = 0; e < ring.Count; ++e) {
       WallSegment& seg = ring.Segments[e];
       seg.A = kRings[d].codes[2 * e];
       seg.B = kRings[d].codes[2 * e + 1];
       const LatticePoint& a = LatticePoints[seg.A];
       const LatticePoint& b = LatticePoints[seg.B];
-      seg.GridDX = static_cast<int16_t>((a.X + b.X) / 2 / 50 - 1);
-      seg.GridDY = static_cast<int16_t>((a.Y + b.Y) / 2 / 50 - 1);
+      seg.GridDX = I16((a.X + b.X) / 2 / 50 - 1);
+      seg.GridDY = I16((a.Y + b.Y) / 2 / 50 - 1);
     }
   }
 }

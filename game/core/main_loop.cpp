@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/config.h"
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -44,13 +45,31 @@ std::optional<Game::FloorPhase> Game::MainLoopPass() {
   UpdateEnemyShots();
 
   std::string key = platform.system.ReadKey();
-  if (KeyMode == 0 && key.empty()) key = LastKey;  // one press keeps acting
+  if (KeyMode == kOnePress && key.empty()) key = LastKey;
   LastKey = key;
-  if (key == "e" || key == "E") platform.system.RunProgram("VELDOPEN");
+  if (key == "e" || key == "E") platform.system.RunProgram(kTitleProgram);
   if (key == "p" || key == "P") Pause();
   if (key == "s" || key == "S") SettingsDialog();
   FrameStep();
   return std::nullopt;
+}
+
+std::string Game::WaitForKey() {
+  for (;;) {
+    std::string key = platform.system.ReadKey();
+    if (!key.empty()) return key;
+    platform.WaitEvents();
+  }
+}
+
+void Game::DiscardKeys() {
+  while (!platform.system.ReadKey().empty()) {
+  }
+}
+
+void Game::DiscardKeysAndHeld() {
+  DiscardKeys();
+  platform.system.IgnoreHeldKeys();
 }
 
 // Keys typed before the pause are not thrown away: one ends it at once.
@@ -106,12 +125,12 @@ void Game::SettingsDialog() {
   };
 
   ShowPage(screen, kWallPage);
-  PrintAt(screen, WallMode == 13 ? 13 : 14, 32, "*", false);
-  WallMode = choose_one_or_two() ? 13 : 1;
+  PrintAt(screen, WallMode == kWireframe ? 13 : 14, 32, "*", false);
+  WallMode = choose_one_or_two() ? kWireframe : kPaint;
 
   ShowPage(screen, kKeyPage);
-  PrintAt(screen, KeyMode == 0 ? 13 : 14, 32, "*", false);
-  KeyMode = choose_one_or_two() ? 0 : 1;
+  PrintAt(screen, KeyMode == kOnePress ? 13 : 14, 32, "*", false);
+  KeyMode = choose_one_or_two() ? kOnePress : kHoldToMove;
 
   ShowPage(screen, kSpeedPage);
   screen.LocateText(14, 47);
@@ -119,12 +138,12 @@ void Game::SettingsDialog() {
   DiscardKeysAndHeld();
   const std::string key = WaitForKey();
   // A digit is its value; any other key reads as the number 0.
-  Speed = static_cast<int16_t>(IsDigitKey(key) ? 2 * (key[0] - '0') : 0);
+  Speed = I16(IsDigitKey(key) ? 2 * (key[0] - '0') : 0);
 
   Bgm.Resume();
   for (int row : {10, 12, 13, 14}) PrintAt(screen, row, 32, std::string(18, ' '), false);
   LastKey.clear();
-  WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, 0});
+  WriteConfig(platform.system, Config{WallMode, KeyMode, Speed, kLaunchNone});
 }
 
 }  // namespace veld

@@ -1,4 +1,5 @@
 // VELDRAKE.DAT: one image per line, 144 hexadecimal digits, top row first.
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 
@@ -7,9 +8,9 @@ namespace {
 
 // Anything that is not a hexadecimal digit is transparent.
 int16_t SpriteDigit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<int16_t>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<int16_t>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<int16_t>(c - 'a' + 10);
+  if (c >= '0' && c <= '9') return I16(c - '0');
+  if (c >= 'A' && c <= 'F') return I16(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return I16(c - 'a' + 10);
   return 0;
 }
 

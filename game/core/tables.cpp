@@ -2,6 +2,8 @@
 // the weapon names and the base palette.
 #include <array>
 
+#include "game/actors/enemy_kinds.h"
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
@@ -9,14 +11,24 @@
 namespace veld {
 namespace {
 
-// Floors 1..7, four entries each.
+// Floors 1..7, four entries each; population.cpp draws from them.
 constexpr int16_t kItemCodes[kFloors][4] = {
-    {30, 60, 86, 88}, {30, 85, 135, 88}, {29, 60, 87, 88}, {29, 86, 135, 88},
-    {89, 59, 85, 88}, {89, 87, 59, 88},  {89, 89, 89, 88},
+    {item::kPlant, item::kPillar, item::kMachineCannon, item::kMap},
+    {item::kPlant, item::kHuntingGun, item::kRadar, item::kMap},
+    {item::kUrn, item::kPillar, item::kRocketLauncher, item::kMap},
+    {item::kUrn, item::kMachineCannon, item::kRadar, item::kMap},
+    {item::kHealth, item::kBrazier, item::kHuntingGun, item::kMap},
+    {item::kHealth, item::kRocketLauncher, item::kBrazier, item::kMap},
+    {item::kHealth, item::kHealth, item::kHealth, item::kMap},
 };
-constexpr int16_t kEnemyTypes[kFloors][4] = {
-    {2, 2, 2, 1}, {2, 2, 1, 1}, {3, 3, 4, 4}, {3, 4, 4, 4},
-    {4, 4, 5, 5}, {4, 5, 5, 5}, {3, 4, 5, 5},
+constexpr int16_t kEnemyKinds[kFloors][4] = {
+    {kBiter, kBiter, kBiter, kRammer},
+    {kBiter, kBiter, kRammer, kRammer},
+    {kCircler, kCircler, kShooter, kShooter},
+    {kCircler, kShooter, kShooter, kShooter},
+    {kShooter, kShooter, kTeleporter, kTeleporter},
+    {kShooter, kTeleporter, kTeleporter, kTeleporter},
+    {kCircler, kShooter, kTeleporter, kTeleporter},
 };
 
 // G, R, B as hexadecimal digits, palette index 0..15. Entry 13 is the wall
@@ -27,8 +39,8 @@ constexpr const char* kBasePalette[16] = {
 };
 
 int16_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<int16_t>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<int16_t>(c - 'A' + 10);
+  if (c >= '0' && c <= '9') return I16(c - '0');
+  if (c >= 'A' && c <= 'F') return I16(c - 'A' + 10);
   return 0;
 }
 
@@ -38,7 +50,7 @@ void Game::LoadFloorTables() {
   for (int floor = 1; floor <= kFloors; ++floor)
     for (int j = 1; j <= 4; ++j) ItemCodesByFloor[floor][j] = kItemCodes[floor - 1][j - 1];
   for (int floor = 1; floor <= kFloors; ++floor)
-    for (int j = 1; j <= 4; ++j) EnemyTypesByFloor[floor][j] = kEnemyTypes[floor - 1][j - 1];
+    for (int j = 1; j <= 4; ++j) EnemyTypesByFloor[floor][j] = kEnemyKinds[floor - 1][j - 1];
 }
 
 // The three names are of equal width, so a new name covers the old one.
@@ -54,7 +66,7 @@ void Game::SetBasePalette() {
     e.G = HexDigit(kBasePalette[i][0]);
     e.R = HexDigit(kBasePalette[i][1]);
     e.B = HexDigit(kBasePalette[i][2]);
-    platform.screen.SetPalette(i, e.G * 256 + e.R * 16 + e.B);
+    platform.screen.SetPalette(i, e.Packed());
   }
 }
 

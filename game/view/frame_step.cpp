@@ -1,8 +1,11 @@
 // One frame of play: the player acts, the frame's objects are collected into
-// the draw list while the creatures move, the walls and colours of the floor
+// the draw list while the enemies move, the walls and colours of the floor
 // are updated, the music clock is waited for, and the view, the crosshair,
 // the health bar and the panels are drawn on the hidden page.
+#include "game/actors/enemy_kinds.h"
+#include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/sprite_names.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
@@ -14,13 +17,16 @@ struct ShotLook {
   int16_t impact_height, impact_sprite, after_impact;
 };
 
-// By weapon 1..3. A rocket's impact hands the slot on to its blast.
+// By Weapon. A rocket's impact hands the slot on to its blast.
 constexpr ShotLook kShotLooks[4] = {
-    {0, 0, 0, 0, 0, 0},
-    {5, 18, 97, 30, 98, 0},
-    {10, 14, 95, 22, 96, 0},
-    {4, 20, 93, 50, 99, 3},
+    {0, 0, 0, 0, 0, kShotNone},
+    {5, 18, sprite::kSlug, 30, sprite::kSlugBurst, kShotNone},
+    {10, 14, sprite::kBullet, 22, sprite::kBulletSpark, kShotNone},
+    {4, 20, sprite::kRocket, 50, sprite::kRocketBlast, kBlastPending},
 };
+
+// The impact of every enemy shot.
+constexpr int16_t kEnemyShotBurstHeight = 30;
 
 void Append(DrawListTable& list, int16_t x, int16_t y, int16_t lift, int16_t height,
             int16_t sprite, int16_t kind) {
@@ -43,42 +49,44 @@ void Game::FrameStep() {
 
   ActiveShotCount = 0;
   for (int i = 1; i <= kShotSlots; ++i) {
-    if (ShotTable.State[i] == 0) continue;
+    if (ShotTable.State[i] == kShotNone) continue;
     ++ActiveShotCount;
     const ShotLook& look = kShotLooks[ShotTable.Weapon[i]];
-    const auto lift = static_cast<int16_t>(ShotTable.Lift[i] + look.lift);
-    if (ShotTable.State[i] == 1) {
-      Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.height, look.sprite, 1);
+    const auto lift = I16(ShotTable.Lift[i] + look.lift);
+    if (ShotTable.State[i] == kShotFlying) {
+      Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.height, look.sprite,
+             kPlayerShotEntry);
     } else {
       Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.impact_height,
-             look.impact_sprite, 1);
+             look.impact_sprite, kPlayerShotEntry);
       ShotTable.State[i] = look.after_impact;
     }
   }
 
   for (int i = 1; i <= kItemSlots; ++i) {
-    if (ItemTable.State[i] == 0) continue;
-    if (ItemTable.State[i] > 1) --ItemTable.State[i];  // the pick-up delay after a swap
+    if (ItemTable.State[i] == kItemGone) continue;
+    if (ItemTable.State[i] > kItemPresent) --ItemTable.State[i];  // the delay after a swap
     Append(DrawList, ItemTable.X[i], ItemTable.Y[i], ItemTable.Lift[i], ItemTable.Height[i],
-           ItemTable.Sprite[i], 4);
+           ItemTable.Sprite[i], kItemEntry);
   }
 
   for (int i = 1; i <= kEnemySlots; ++i) {
-    if (EnemyTable.State[i] != 0) UpdateEnemy(i);
+    if (EnemyTable.State[i] != kEmpty) UpdateEnemy(i);
   }
   platform.PollEvents();
 
-  // A creature's shot is drawn with its owner's look; an impact only once.
+  // An enemy's shot is drawn with its owner's look; an impact only once.
   EnemySlots& e = EnemyTable;
   for (int i = 1; i <= kEnemySlots; ++i) {
-    if (e.ShotState[i] <= 0) continue;
-    if (e.ShotState[i] == 1) {
-      const bool mage = e.Type[i] == 5;
-      Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], mage ? 25 : 18,
-             static_cast<int16_t>((mage ? 133 : 91) + DrawPage), 2);
+    if (e.ShotState[i] <= kShotNone) continue;
+    if (e.ShotState[i] == kShotFlying) {
+      const EnemyKind& owner = KindOf(e.Type[i]);
+      Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], owner.ShotHeight,
+             I16(owner.ShotSprite + DrawPage), kEnemyShotEntry);
     } else {
-      Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], 30, 94, 2);
-      e.ShotState[i] = 0;
+      Append(DrawList, e.ShotX[i], e.ShotY[i], e.ShotLift[i], kEnemyShotBurstHeight,
+             sprite::kShotBurst, kEnemyShotEntry);
+      e.ShotState[i] = kShotNone;
     }
   }
 

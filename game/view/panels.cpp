@@ -1,6 +1,6 @@
-// The status screen around the view: the text frames of the map, key-help and
-// radar panels, the floor, weapon and command lines, the radar drawn every
-// frame, the marks on the map and the map's maze picture.
+// The status screen around the view: the health bar, the text frames of the
+// map, key-help and radar panels, the floor, weapon and command lines, the
+// radar drawn every frame, the marks on the map and the map's maze picture.
 #include <string>
 #include <vector>
 
@@ -83,7 +83,7 @@ void DrawRadarWalls(Game& g) {
 }
 
 // Shots are 3 pixels square, enemies and items 5; white for the player's
-// shots and the items, yellow for what the enemies send.
+// shots and the items, yellow for the enemies and what they send.
 void DrawRadarObjects(Game& g) {
   Screen& screen = g.platform.screen;
   const DrawListTable& list = g.DrawList;
@@ -91,10 +91,10 @@ void DrawRadarObjects(Game& g) {
     const auto x = static_cast<float>(list.ViewX[i] / 3);
     const auto y = static_cast<float>(list.ViewY[i] / 3);
     switch (list.Kind[i]) {
-      case 1: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 15); break;
-      case 2: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 14); break;
-      case 3: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 14); break;
-      case 4: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 15); break;
+      case kPlayerShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 15); break;
+      case kEnemyShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 14); break;
+      case kEnemyEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 14); break;
+      case kItemEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 15); break;
       default: break;
     }
   }
@@ -124,6 +124,18 @@ void OpenMapPassages(Game& g) {
 }
 
 }  // namespace
+
+// The radar leaves its own window and viewport at the end of a frame, so the
+// view's window is set again here.
+void Game::DrawHealthBar() {
+  Screen& screen = platform.screen;
+  screen.SetWindow(-320, -200, 319, 199, false);
+  screen.ResetViewport();
+  if (PlayerHp < 0) PlayerHp = 0;
+  screen.FillBox(At(-100, 110), Step(200, 20), 0);
+  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
+  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
+}
 
 void Game::DrawStatusFrames() {
   static const std::string kFloorLabel = Sjis("ＦＬＯＯＲ：");

@@ -1,5 +1,7 @@
 // The first-person view: the wall lattice in the viewer's frame, the
-// background, and the wall rings drawn front to back into the open spans.
+// background, and the wall rings drawn front to back into the open spans;
+// and the page flip that shows a finished frame.
+#include "data/config.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "game/view/view_geometry.h"
@@ -16,7 +18,6 @@ void ClipToColumns(Game& g, int left, int right) {
 
 namespace {
 
-constexpr int kPaintMode = 1;
 constexpr int kWallTop = 60;
 constexpr int kFloorTile = 8;
 
@@ -42,7 +43,7 @@ void DrawBackground(Game& g) {
   Screen& screen = g.platform.screen;
   const int right = kViewRight + kOriginColumn;
   const int left = kViewLeft + kOriginColumn;
-  if (g.WallMode == kPaintMode && (g.Floor == 1 || g.Floor == 2)) {
+  if (g.WallMode == kPaint && (g.Floor == 1 || g.Floor == 2)) {
     screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, 6, 15);
     screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), 1);
     screen.PaintArea(At(0, -1), g.WallTiles[kFloorTile], 1);
@@ -73,7 +74,7 @@ void DrawSegment(Game& g, int d, const WallSegment& seg) {
 void DrawWallRings(Game& g) {
   for (int d = 1; d <= kWallRings; ++d) {
     if (g.ScreenFull) {
-      g.DeepestRing = static_cast<int16_t>(d - 1);
+      g.DeepestRing = I16(d - 1);
       return;
     }
     const WallRing& ring = g.WallRings[d];
@@ -98,8 +99,8 @@ void Game::UpdateViewVertices() {
   const CellOffset o = ViewerOffset();
   const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
-    ViewVertices.X[n] = static_cast<int16_t>(lattice[n].rx - o.ox);
-    ViewVertices.Y[n] = static_cast<int16_t>(lattice[n].ry - o.oy);
+    ViewVertices.X[n] = I16(lattice[n].rx - o.ox);
+    ViewVertices.Y[n] = I16(lattice[n].ry - o.oy);
     ViewVertices.Top[n] = kWallTop;
     ViewVertices.Bottom[n] = 0;
   }
@@ -115,6 +116,13 @@ void Game::DrawView() {
   DrawWallRings(*this);
   OpenWholeView(SpanSnapshot[0]);
   DrawSpritePass(*this);
+}
+
+// After a frame has been drawn this shows it and sends drawing to the other
+// page: during a frame DrawPage is the page on display.
+void Game::FlipPages() {
+  platform.screen.SetScreenPages(DrawPage, 1 - DrawPage);
+  DrawPage = I16(1 - DrawPage);
 }
 
 }  // namespace veld

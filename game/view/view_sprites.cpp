@@ -22,7 +22,7 @@ void PlaceInViewerFrame(Game& g) {
     const float dy = static_cast<float>(list.Y[i] - g.PlayerY);
     list.ViewX[i] = Rounded(dx * c - dy * s);
     list.ViewY[i] = Rounded(dx * s + dy * c);
-    list.DepthKey[i] = static_cast<int16_t>(std::abs(list.ViewY[i]));
+    list.DepthKey[i] = I16(std::abs(list.ViewY[i]));
   }
 }
 
@@ -79,8 +79,8 @@ void DrawSpritePass(Game& g) {
 // cells share their edge line and the later cell wins.
 void Game::DrawSprite(int sprite, int32_t sx, int32_t sy, float size) {
   if (sprite < 1 || sprite > kSprites) return;
-  const int32_t w = static_cast<int32_t>(std::lrint(size * 9));
-  const int32_t h = static_cast<int32_t>(std::lrint(size * 16));
+  const int32_t w = RoundHalfEven(size * 9);
+  const int32_t h = RoundHalfEven(size * 16);
   int32_t xs[kSpriteColumns + 1];
   int32_t ys[kSpriteRows + 1];
   for (int k = 0; k <= kSpriteColumns; ++k) xs[k] = sx - w / 2 + w * k / 9;

@@ -23,8 +23,15 @@ struct ViewVertexTable {
   std::array<int16_t, kViewVertices> Bottom{};
 };
 
-// Kind: 1 player shot, 2 enemy shot, 3 enemy, 4 item. ViewX, ViewY and
-// DepthKey are written by the view for every entry.
+// DrawListTable.Kind: what an entry shows, for the radar's marks.
+enum DrawKind : int16_t {
+  kPlayerShotEntry = 1,
+  kEnemyShotEntry = 2,
+  kEnemyEntry = 3,
+  kItemEntry = 4,
+};
+
+// ViewX, ViewY and DepthKey are written by the view for every entry.
 struct DrawListTable {
   int16_t Count = 0;
   SlotArray<kDrawListSize> X{};
@@ -32,7 +39,7 @@ struct DrawListTable {
   SlotArray<kDrawListSize> Lift{};
   SlotArray<kDrawListSize> Height{};
   SlotArray<kDrawListSize> Sprite{};
-  SlotArray<kDrawListSize> Kind{};
+  SlotArray<kDrawListSize> Kind{};  // DrawKind
   SlotArray<kDrawListSize> ViewX{};
   SlotArray<kDrawListSize> ViewY{};
   SlotArray<kDrawListSize> DepthKey{};

@@ -2,6 +2,8 @@
 // then drawn, projected, into the screen column spans still open.
 #include <algorithm>
 
+#include "data/config.h"
+#include "game/core/arith.h"
 #include "game/core/game.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
@@ -9,7 +11,6 @@
 namespace veld {
 namespace {
 
-constexpr int kPaintMode = 1;
 constexpr int kOutlineBorder = 1;  // the fill stops at the paint outlines
 
 // 0 beyond the left edge x = -(y + 1), 2 beyond the right edge, 1 between.
@@ -97,15 +98,15 @@ namespace {
 void SplitSpan(SpanTable& spans, int u, int32_t a, int32_t b) {
   const int16_t right = spans.Right[u];
   if (spans.Count >= kSpanSlots) {
-    if (a - spans.Left[u] < right - b) spans.Left[u] = static_cast<int16_t>(b);
-    else spans.Right[u] = static_cast<int16_t>(a);
+    if (a - spans.Left[u] < right - b) spans.Left[u] = I16(b);
+    else spans.Right[u] = I16(a);
     return;
   }
   const int n = ++spans.Count;
-  spans.Left[n] = static_cast<int16_t>(b);
+  spans.Left[n] = I16(b);
   spans.Right[n] = right;
   spans.Closed[n] = 0;
-  spans.Right[u] = static_cast<int16_t>(a);
+  spans.Right[u] = I16(a);
 }
 
 bool AllClosed(const SpanTable& spans) {
@@ -140,22 +141,22 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
     switch (code) {
       case 1:
         edge_at(sx2, top2, bottom2);
-        SpanList.Left[u] = static_cast<int16_t>(sx2);
+        SpanList.Left[u] = I16(sx2);
         seed = (left + sx2) / 2;
         break;
       case 3:
         edge_at(sx1, top1, bottom1);
-        SpanList.Left[u] = static_cast<int16_t>(sx1);
+        SpanList.Left[u] = I16(sx1);
         seed = (left + sx1) / 2;
         break;
       case 5:
         edge_at(sx1, top1, bottom1);
-        SpanList.Right[u] = static_cast<int16_t>(sx1);
+        SpanList.Right[u] = I16(sx1);
         seed = (right + sx1) / 2;
         break;
       case 7:
         edge_at(sx2, top2, bottom2);
-        SpanList.Right[u] = static_cast<int16_t>(sx2);
+        SpanList.Right[u] = I16(sx2);
         seed = (right + sx2) / 2;
         break;
       case 2:
@@ -170,7 +171,7 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
         seed = (sx1 + sx2) / 2;
         break;
     }
-    if (WallMode == kPaintMode)
+    if (WallMode == kPaint)
       screen.PaintArea(At(static_cast<float>(seed), 0), tile, kOutlineBorder);
   }
   ScreenFull = AllClosed(SpanList);

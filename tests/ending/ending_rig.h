@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
@@ -28,13 +28,13 @@ class EndingRig {
     }
     dir.Put("VELDRAKE.CFG", kHandOverConfig);
     platform.system.SetDirectory(dir.Path());
-    ending = std::make_unique<EndingProgram>(platform);
+    ending = std::make_unique<Ending>(platform);
   }
 
   TempDir dir{"ending"};
   HeadlessHost host;
   Platform platform;
-  std::unique_ptr<EndingProgram> ending;
+  std::unique_ptr<Ending> ending;
 };
 
 }  // namespace veld::test

@@ -1,6 +1,6 @@
 // The ending's routines one by one: the launch check, the music handler, the
 // fades' arithmetic, the scene table and the final wait.
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "data/music_file.h"
 #include "ending/captions.h"
+#include "platform/colour.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
 #include "tests/ending/ending_rig.h"
@@ -65,7 +66,7 @@ TEST(EndingStartUp, PictureThreeFadesInToPointNineThenTheMusicIsOn) {
   EXPECT_EQ(rig.ending->PictureColours, kPicturePalettes[3]);
   // The last factor of the single-precision sum is 0.90000010: entry 15
   // (F, F, E) shows 14, 14, 13, a level above 0.9's 13, 13, 13.
-  EXPECT_EQ(screen.PaletteValue(15), 14 * 256 + 14 * 16 + 13);
+  EXPECT_EQ(screen.PaletteValue(15), PackedColour(14, 14, 13));
   EXPECT_EQ(rig.platform.music.EventState(), MusicEventState::On);
   EXPECT_EQ(rig.ending->EndingStep, 0);
   EXPECT_EQ(rig.ending->SceneState, 0);
@@ -87,7 +88,8 @@ TEST(EndingStartUp, TheFadeInsSinglePrecisionSumRunsTenTimesEndingAbovePointNine
 TEST(EndingFade, EachProductIsRoundedFromItsExactValueHalvesToEven) {
   struct Case {
     float f;
-    int component, want;
+    int16_t component;
+    int want;
   };
   const Case cases[] = {
       {0.9f, 15, 13},        // 0.9 in single precision lies below 0.9
@@ -104,8 +106,10 @@ TEST(EndingFade, EachProductIsRoundedFromItsExactValueHalvesToEven) {
     rig.ending->PictureColours.fill({c.component, 0, c.component});
     rig.ending->PictureColours[7] = {0, c.component, 0};
     rig.ending->SetFade(c.f);
-    EXPECT_EQ(rig.platform.screen.PaletteValue(0), c.want * 256 + c.want) << c.f << " x " << c.component;
-    EXPECT_EQ(rig.platform.screen.PaletteValue(7), c.want * 16) << c.f << " x " << c.component;
+    EXPECT_EQ(rig.platform.screen.PaletteValue(0), PackedColour(c.want, 0, c.want))
+        << c.f << " x " << c.component;
+    EXPECT_EQ(rig.platform.screen.PaletteValue(7), PackedColour(0, c.want, 0))
+        << c.f << " x " << c.component;
   }
 }
 

@@ -126,8 +126,8 @@ TEST_F(ShowPictureTest, SetsThePaletteFromItsTableAndLoadsAllFourPlanes) {
   for (int n = 1; n <= kPictures; ++n) {
     rig.ending->ShowPicture(n);
     for (int i = 0; i < 16; ++i) {
-      const Grb& c = kPicturePalettes[n][i];
-      EXPECT_EQ(screen().PaletteValue(i), c.g * 256 + c.r * 16 + c.b) << n << " " << i;
+      const PaletteEntry& c = kPicturePalettes[n][i];
+      EXPECT_EQ(screen().PaletteValue(i), c.Packed()) << n << " " << i;
       EXPECT_EQ(rig.ending->PictureColours[i], c);
     }
     // Each pixel's four bits come from the four files.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
 #include "tests/ending/ending_rig.h"

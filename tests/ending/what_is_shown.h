@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ending/captions.h"
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
 #include "tests/support/text_rows.h"
@@ -24,7 +24,7 @@ inline bool PageBlank(const Screen& screen) {
   return true;
 }
 
-inline std::string WhatIsShown(const EndingProgram& ending, const Screen& screen) {
+inline std::string WhatIsShown(const Ending& ending, const Screen& screen) {
   if (RowText(screen, 1) == Sjis("おつかれさまでした...。")) return "farewell";
   if (Trimmed(RowText(screen, 12)) == Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！")) return "congratulation";
   if (screen.VisiblePage() == 1) {

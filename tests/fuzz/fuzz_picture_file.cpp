@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "ending/pictures.h"
 #include "fuzz_rig.h"
 #include "platform/errors.h"
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FillPattern(platform->screen);
   const std::vector<uint8_t> before(platform->screen.PageData(0),
                                     platform->screen.PageData(0) + Screen::kPageSize);
-  auto ending = std::make_unique<EndingProgram>(*platform);
+  auto ending = std::make_unique<Ending>(*platform);
   try {
     ending->ShowPicture(1);
   } catch (const FatalError& e) {

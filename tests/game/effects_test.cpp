@@ -16,16 +16,11 @@ namespace {
 
 using test::GameRig;
 
-int Grb(int g, int r, int b) { return g * 256 + r * 16 + b; }
-
 class EffectsTest : public ::testing::Test {
  protected:
   EffectsTest() {
-    g.BuildSinCos();
-    g.SetBasePalette();
+    g.BuildTables();
     g.PaletteTable[13] = {15, 0, 15};
-    g.BuildLatticePoints();
-    g.BuildRotatedLattice();
   }
   // Every palette entry as the hardware holds it.
   std::vector<int> Hardware() const {
@@ -61,8 +56,8 @@ TEST_F(EffectsTest, EachEffectShadesItsEntriesFromTheBasePaletteOnly) {
       const PaletteEntry& e = base[i];
       int want = 0x123;
       if (i <= c.last_changed)
-        want = c.shade(0) == -1 ? Grb(15, e.R, e.B)
-                                : Grb(c.shade(e.G), c.shade(e.R), c.shade(e.B));
+        want = c.shade(0) == -1 ? PackedColour(15, e.R, e.B)
+                                : PackedColour(c.shade(e.G), c.shade(e.R), c.shade(e.B));
       EXPECT_EQ(rig.platform.screen.PaletteValue(i), want) << "entry " << i;
     }
     EXPECT_EQ(g.PaletteTable, base);
@@ -74,10 +69,10 @@ TEST_F(EffectsTest, DimAndBrightEdgeComponents) {
   g.PaletteTable[1] = {15, 1, 7};
   g.PaletteTable[2] = {8, 0, 15};
   g.DimPalette();
-  EXPECT_EQ(rig.platform.screen.PaletteValue(1), Grb(7, 0, 3));
+  EXPECT_EQ(rig.platform.screen.PaletteValue(1), PackedColour(7, 0, 3));
   g.FlashBright();
-  EXPECT_EQ(rig.platform.screen.PaletteValue(1), Grb(15, 2, 14));
-  EXPECT_EQ(rig.platform.screen.PaletteValue(2), Grb(15, 0, 15));
+  EXPECT_EQ(rig.platform.screen.PaletteValue(1), PackedColour(15, 2, 14));
+  EXPECT_EQ(rig.platform.screen.PaletteValue(2), PackedColour(15, 0, 15));
 }
 
 // The level runs 74, 78, ... 98, 98, 94, ... 50, 50, 54 ...: entry 7 has the
@@ -89,7 +84,7 @@ TEST_F(EffectsTest, PulseIsATriangleWaveHeldTwoFramesAtEachEnd) {
     g.PulsePalette();
     EXPECT_EQ(g.Effects.PulseLevel, static_cast<float>(level));
     EXPECT_EQ(rig.platform.screen.PaletteValue(7),
-              Grb(15 * level / 100, 14 * level / 100, 14 * level / 100));
+              PackedColour(15 * level / 100, 14 * level / 100, 14 * level / 100));
   }
 }
 
@@ -108,10 +103,10 @@ TEST_F(EffectsTest, ColourThirteenFollowsThreePhasesOnly) {
   const auto before = Hardware();
   g.CycleColour13();
   // Phases 3, 5, 7: floor(6.5 sin) + 9 is 9 for all three small angles.
-  EXPECT_EQ(rig.platform.screen.PaletteValue(13), Grb(9, 9, 9));
+  EXPECT_EQ(rig.platform.screen.PaletteValue(13), PackedColour(9, 9, 9));
   for (int n = 1; n < 30; ++n) g.CycleColour13();  // phases 90, 150, 210
   auto c = [&](int deg) { return static_cast<int>(std::floor(6.5f * g.SinTable[deg])) + 9; };
-  EXPECT_EQ(rig.platform.screen.PaletteValue(13), Grb(c(90), c(150), c(210)));
+  EXPECT_EQ(rig.platform.screen.PaletteValue(13), PackedColour(c(90), c(150), c(210)));
   EXPECT_EQ(c(90), 15);
   for (int n = 0; n < 90; ++n) g.CycleColour13();  // 360 + 0, 600 - 360, ...
   EXPECT_EQ(g.Effects.Phase1, 0.0f);

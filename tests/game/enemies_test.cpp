@@ -1,4 +1,4 @@
-// The five creatures' behaviour steps: one step of each against the random
+// The five kinds. behaviour steps: one step of each against the random
 // sequence (the order of the draws decides every later floor of a seed), and
 // the behaviours a player meets: rams, bites at walls, healing, lunges,
 // shots, corpses getting up, jumps near the player, sounds and a full list.
@@ -35,7 +35,7 @@ class Reference {
   System system_{nullptr};
 };
 
-struct Creature {
+struct SlotValues {
   int type = 1;
   int state = 1;
   int anim = 0;
@@ -51,8 +51,7 @@ struct Creature {
 class EnemyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.SetBasePalette();
+    g.BuildTables();
     g.PlayerX = 650;
     g.PlayerY = 650;
     g.PlayerHp = 100;
@@ -62,7 +61,7 @@ class EnemyTest : public ::testing::Test {
     });
   }
 
-  void Put(const Creature& c, int slot = 1) {
+  void Put(const SlotValues& c, int slot = 1) {
     EnemySlots& t = g.EnemyTable;
     t.Type[slot] = I16(c.type);
     t.State[slot] = I16(c.state);
@@ -108,10 +107,10 @@ class EnemyTest : public ::testing::Test {
 
 struct GoldenCase {
   const char* name;
-  Creature creature;
+  SlotValues enemy;
   std::initializer_list<std::pair<int, int>> walls;
   int player_x, player_y;
-  // Checks the creature and its draw-list entry, drawing from `r` in the
+  // Checks the enemy and its draw-list entry, drawing from `r` in the
   // order the step must.
   std::function<void(Game&, Reference&, const std::vector<int>& tones)> check;
 };
@@ -290,7 +289,7 @@ TEST_F(EnemyTest, OneStepOfEachKindDrawsInOrder) {
       Walls(c.walls);
       g.PlayerX = I16(c.player_x);
       g.PlayerY = I16(c.player_y);
-      Put(c.creature);
+      Put(c.enemy);
       Randomize(seed);
       Step();
       Reference r(seed);
@@ -745,7 +744,7 @@ TEST_F(EnemyTest, AFullDrawListDropsFurtherEntries) {
     EXPECT_EQ(g.DrawList.X[i], xs[i - 1]) << i;
     EXPECT_EQ(g.DrawList.Kind[i], 3) << i;
   }
-  EXPECT_EQ(E(g.EnemyTable.X), 50 + 32 * 8);  // the creature still moves
+  EXPECT_EQ(E(g.EnemyTable.X), 50 + 32 * 8);  // the enemy still moves
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST(HeldKeys, AWalkKeyHeldThroughADeathLeavesGameOverWaiting) {
   int16_t walked_to = 0;
   host.AddAction(1.5, [&](Platform&) {
     walked_to = g.PlayerY;
-    g.PlayerHp = 0;  // as if the creatures got the player
+    g.PlayerHp = 0;  // as if the enemies got the player
   });
   std::string shown;
   host.AddAction(8.0, [&](Platform& p) { shown = RowText(p.screen, 12, 30); });

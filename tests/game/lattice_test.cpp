@@ -16,10 +16,7 @@ using test::GameRig;
 class Lattice : public ::testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.BuildLatticePoints();
-    g.BuildRotatedLattice();
-    g.LoadWallRings();
+    g.BuildTables();
   }
   GameRig rig;
   Game& g = *rig.game;

@@ -34,11 +34,7 @@ std::string TextAt(const Screen& screen, int row, int column, size_t cells) {
 class Panels : public testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.BuildLatticePoints();
-    g.BuildRotatedLattice();
-    g.LoadWallRings();
-    g.SetWeaponNames();
+    g.BuildTables();
     g.PlayerWeapon = 1;
   }
 

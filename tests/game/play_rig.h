@@ -26,15 +26,8 @@ class PlayRig {
   explicit PlayRig(int32_t clock_centis = 0) : rig(clock_centis), game(*rig.game) {
     rig.dir.Put("VELDRAKE.BGM", MusicText(4));
     game.LoadMusic();
-    game.LoadFloorTables();
-    game.SetWeaponNames();
-    game.BuildWallTiles();
     for (int n = 1; n <= kSprites; ++n) game.DecodeSpriteLine(n, PlainSpriteLine(n));
-    game.BuildSinCos();
-    game.SetBasePalette();
-    game.BuildLatticePoints();
-    game.BuildRotatedLattice();
-    game.LoadWallRings();
+    game.BuildTables();
     OpenMaze(game.MazeGrid);
     game.Floor = 1;
     game.WallMode = 13;

@@ -84,7 +84,7 @@ class PopulationTest : public ::testing::Test {
 };
 
 // The whole tables against the draws made by hand, on floors with every
-// kind of creature, and the generator left where the last draw leaves it.
+// kind of enemy, and the generator left where the last draw leaves it.
 TEST_F(PopulationTest, TablesFollowTheDrawsInOrder) {
   const FloorCase cases[] = {
       {1, 3, 50, 50, 6, 6},    {2, 11, 650, 50, 0, 6},   {3, 27, 350, 350, 4, 2},
@@ -215,7 +215,7 @@ TEST_F(PopulationTest, LiftAndHitPointsPerKind) {
 }
 
 // A continue frees the shots and resets the orbit sides, and leaves the
-// creatures and items where and as they are; a floor start does the same
+// enemies and items where and as they are; a floor start does the same
 // reset before stocking.
 TEST_F(PopulationTest, ContinueResetsShotsAndOrbitSidesOnly) {
   auto dirty = [this] {

@@ -142,26 +142,35 @@ TEST_F(GameStarted, SixteenColoursWithTheBasePalette) {
     SCOPED_TRACE(i);
     EXPECT_EQ(screen.PaletteValue(i), expected[i]);
     const PaletteEntry& e = rig.game->PaletteTable[i];
-    EXPECT_EQ(e.G * 256 + e.R * 16 + e.B, expected[i]);
+    EXPECT_EQ(e.Packed(), expected[i]);
   }
 }
 
-TEST_F(GameStarted, LoadsTheConstantTablesAndTheFiles) {
+// Both files are read, and every table is the one BuildTables builds (the
+// tables' own tests check their contents); only the wall colour, entry 13,
+// is the floor's.
+TEST_F(GameStarted, ReadsBothFilesAndBuildsEveryTable) {
   const Game& g = *rig.game;
-  EXPECT_EQ(g.ItemCodesByFloor[2][3], 135);
-  EXPECT_EQ(g.ItemCodesByFloor[7][4], 88);
-  EXPECT_EQ(g.EnemyTypesByFloor[1][4], 1);
-  EXPECT_EQ(g.EnemyTypesByFloor[6][1], 4);
-  EXPECT_EQ(g.WeaponNames[1], Sjis("猟銃砲"));
-  EXPECT_EQ(g.WeaponNames[2], Sjis("機関砲"));
-  EXPECT_EQ(g.WeaponNames[3], Sjis("ﾛｹｯﾄ砲"));
   EXPECT_EQ(g.MusicChunks[4][2], "o3d ");
-  EXPECT_EQ(g.TuneOfFloor[7], 4);
   EXPECT_EQ(g.SpriteTable[1][0][0], 1);
   EXPECT_EQ(g.SpriteTable[135][8][15], 135 % 16);
-  EXPECT_EQ(g.WallTiles[8], std::string("\x00\x55\x55\xAA\x00\xAA\xAA\x55", 8));
-  EXPECT_EQ(g.WallRings[7].Count, 24);
-  EXPECT_EQ(g.RotatedLattice[0][99].ry, 500);
+
+  GameRig fresh;
+  Game& built = *fresh.game;
+  built.BuildTables();
+  EXPECT_EQ(g.ItemCodesByFloor, built.ItemCodesByFloor);
+  EXPECT_EQ(g.EnemyTypesByFloor, built.EnemyTypesByFloor);
+  EXPECT_EQ(g.WeaponNames, built.WeaponNames);
+  EXPECT_EQ(g.WallTiles, built.WallTiles);
+  EXPECT_EQ(g.SinTable, built.SinTable);
+  EXPECT_EQ(g.CosTable, built.CosTable);
+  EXPECT_EQ(g.LatticePoints, built.LatticePoints);
+  EXPECT_EQ(g.RotatedLattice, built.RotatedLattice);
+  EXPECT_EQ(g.WallRings, built.WallRings);
+  for (int i = 0; i < 16; ++i) {
+    if (i == 13) continue;
+    EXPECT_EQ(g.PaletteTable[i], built.PaletteTable[i]) << i;
+  }
 }
 
 TEST_F(GameStarted, SineAndCosineAreComputedWithFourEntriesForcedToZero) {

@@ -22,11 +22,7 @@ constexpr int kPaint = 1;
 class View : public ::testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.BuildLatticePoints();
-    g.BuildRotatedLattice();
-    g.LoadWallRings();
-    g.BuildWallTiles();
+    g.BuildTables();
     g.WallMode = kWire;
     g.Floor = 3;
     g.EyeHeight = 20;

@@ -1,4 +1,4 @@
-// Firing, shot flight and direct hits, the rocket blast on creatures and on
+// Firing, shot flight and direct hits, the rocket blast on enemies and on
 // the player, and enemy shots striking the player.
 #include <gtest/gtest.h>
 
@@ -20,8 +20,6 @@ constexpr double kSeed = 41;
 constexpr int kBlastTones = 207;  // BlastSound draws one number per tone
 constexpr int kHurtTones = 19;    // and so does PlayerHurtSound
 
-int Grb(int g, int r, int b) { return g * 256 + r * 16 + b; }
-
 // The same generator, drawn by hand from a fresh machine's state: floor(R * n).
 class Draws {
  public:
@@ -41,8 +39,7 @@ class Draws {
 class WeaponsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g.BuildSinCos();
-    g.SetBasePalette();
+    g.BuildTables();
     Reseed(kSeed);
     g.PlayerX = 650;  // out of every blast's reach unless a test moves it
     g.PlayerY = 650;
@@ -181,7 +178,7 @@ struct WeaponCase {
 };
 constexpr WeaponCase kWeaponCases[] = {{1, 19, 26, 18}, {2, 18, 24, 9}, {3, 20, 20, 0}};
 
-// A shot inside a creature's box hits it where it stands; one just outside
+// A shot inside an enemy's box hits it where it stands; one just outside
 // moves on by the weapon's speed.
 TEST_F(WeaponsTest, ShotsHitBeforeMovingOrFlyOnByTheirSpeed) {
   for (const WeaponCase& c : kWeaponCases) {
@@ -209,7 +206,7 @@ TEST_F(WeaponsTest, ShotsHitBeforeMovingOrFlyOnByTheirSpeed) {
   }
 }
 
-TEST_F(WeaponsTest, MachineGunTurnsTheCreatureStraightOrSeventyDegreesAside) {
+TEST_F(WeaponsTest, MachineGunTurnsTheEnemyStraightOrSeventyDegreesAside) {
   std::set<int> headings;
   for (int seed = 0; seed < 40; ++seed) {
     Reseed(seed);
@@ -226,7 +223,7 @@ TEST_F(WeaponsTest, MachineGunTurnsTheCreatureStraightOrSeventyDegreesAside) {
 
 // Corpses and the dying are passed over; of the live ones the lowest slot
 // takes the shot.
-TEST_F(WeaponsTest, OnlyTheLowestLiveCreatureInTheBoxIsHit) {
+TEST_F(WeaponsTest, OnlyTheLowestLiveEnemyInTheBoxIsHit) {
   Enemy(1, 250, 350, 0);
   Enemy(2, 255, 345, -4);
   Enemy(3, 260, 350, 30);
@@ -285,7 +282,7 @@ TEST_F(WeaponsTest, FreeAndImpactShotsAreLeftToTheFrameStep) {
 
 struct BlastCase {
   const char* name;
-  int dx, dy;  // creature minus blast
+  int dx, dy;  // enemy minus blast
   std::initializer_list<std::pair<int, int>> walls;
   int hp;       // before: 150
   bool thrown;  // into its hit state
@@ -294,7 +291,7 @@ struct BlastCase {
 
 // The blast at (250, 350), in cell (2, 3), grid (5, 7). Toward +X the walls
 // of its own cell and of the next two are (6, 7) and (8, 7).
-TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
+TEST_F(WeaponsTest, BlastHitsEnemiesInReachAndInSight) {
   const BlastCase cases[] = {
       {"at the blast", 0, 0, {}, 150, true, 50, 0},
       {"rounded distance 199", 199, 0, {}, 150, true, 149, 90},
@@ -303,7 +300,7 @@ TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
       {"behind and below: 150 units", -120, -90, {}, 150, true, 125, 236},
       {"open line to the next cell but one", 180, 0, {}, 150, true, 140, 90},
       {"a wall at the blast's cell", 180, 0, {{6, 7}}, 150, false, 150, 123},
-      {"a wall at the creature's cell", 180, 0, {{8, 7}}, 150, false, 150, 123},
+      {"a wall at the enemy's cell", 180, 0, {{8, 7}}, 150, false, 150, 123},
       {"a corpse", 0, 0, {}, 0, false, 0, 123},
       {"a dying one", 10, 0, {}, -7, false, -7, 123},
   };
@@ -323,13 +320,13 @@ TEST_F(WeaponsTest, BlastHitsCreaturesInReachAndInSight) {
       ExpectUntouched(3, c.want_hp);
     EXPECT_EQ(g.ShotTable.State[1], 0);
     EXPECT_EQ(g.PaletteDirty, 1);
-    EXPECT_EQ(rig.platform.screen.PaletteValue(1), Grb(6, 4, 4));  // brightened
+    EXPECT_EQ(rig.platform.screen.PaletteValue(1), PackedColour(6, 4, 4));  // brightened
     EXPECT_EQ(tones, kBlastTones);
     EXPECT_EQ(g.PlayerHp, 100);
   }
 }
 
-// The rocket that struck a creature does nothing to it directly; the blast on
+// The rocket that struck an enemy does nothing to it directly; the blast on
 // the next pass reaches it and its neighbour alike.
 TEST_F(WeaponsTest, RocketStrikesThenBlastsEveryoneAround) {
   Enemy(1, 250, 350, 150);
@@ -379,7 +376,7 @@ TEST_F(WeaponsTest, BlastHurtsThePlayerInReachAndInSight) {
     EXPECT_EQ(g.KnockCount, c.want_knock);
     EXPECT_EQ(g.KnockDir, c.want_dir);
     EXPECT_EQ(g.HealthBarRedraw, c.hurt ? 2 : 0);
-    EXPECT_EQ(rig.platform.screen.PaletteValue(1), c.hurt ? Grb(15, 2, 2) : Grb(6, 4, 4));
+    EXPECT_EQ(rig.platform.screen.PaletteValue(1), c.hurt ? PackedColour(15, 2, 2) : PackedColour(6, 4, 4));
     EXPECT_EQ(tones, kBlastTones + (c.hurt ? kHurtTones : 0));
     Draws r(kSeed);
     r.Skip(kBlastTones + (c.hurt ? kHurtTones : 0));

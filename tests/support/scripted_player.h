@@ -1,6 +1,6 @@
 // A player for whole-game runs: at every display refresh it looks at the
 // game's state and types one key, walking the shortest way through the maze
-// to the floor's goal, firing at creatures in line ahead, and answering the
+// to the floor's goal, firing at enemies in line ahead, and answering the
 // continue question with "y". It never types e, p or s.
 #pragma once
 
@@ -64,9 +64,9 @@ class ScriptedPlayer {
     return std::nullopt;
   }
 
-  // A live creature straight ahead in the same row or column of cells, with
+  // A live enemy straight ahead in the same row or column of cells, with
   // no wall between.
-  static bool CreatureInLine(const Game& g) {
+  static bool EnemyInLine(const Game& g) {
     const int cx = g.PlayerX / 100, cy = g.PlayerY / 100;
     for (const Dir& d : kDirs) {
       if (d.heading != g.PlayerHeading) continue;
@@ -90,7 +90,7 @@ class ScriptedPlayer {
 
   static std::string NextKey(const Game& g) {
     if (g.PlayerHp <= 0) return "y";  // dismisses the game-over line, then continues
-    if (g.FireCooldown == 0 && CreatureInLine(g)) return " ";
+    if (g.FireCooldown == 0 && EnemyInLine(g)) return " ";
     const int cx = g.PlayerX / 100, cy = g.PlayerY / 100;
     const int off_x = g.PlayerX - (100 * cx + 50), off_y = g.PlayerY - (100 * cy + 50);
     const std::optional<Dir> step = FirstStep(g, cx, cy);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "game/core/game.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
@@ -40,7 +40,7 @@ namespace whole_game {
 struct Current {
   ScriptedPlayer* player = nullptr;
   Game* game = nullptr;
-  EndingProgram* ending = nullptr;
+  Ending* ending = nullptr;
 };
 inline Current current;
 
@@ -52,7 +52,7 @@ inline std::unique_ptr<Program> MakeWatchedGame(Platform& platform) {
 }
 
 inline std::unique_ptr<Program> MakeWatchedEnding(Platform& platform) {
-  auto ending = std::make_unique<EndingProgram>(platform);
+  auto ending = std::make_unique<Ending>(platform);
   current.ending = ending.get();
   return ending;
 }
@@ -100,7 +100,7 @@ inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost
       dead = g->PlayerHp <= 0;
     }
     // The shell frees each program when it ends, so its state is read now.
-    if (EndingProgram* e = current.ending) {
+    if (Ending* e = current.ending) {
       run.ending_step = e->EndingStep;
       run.scene_state = e->SceneState;
     }

@@ -134,11 +134,5 @@ TEST(PanelStrips, EveryAngleCoversThePanelWithinTheScreen) {
   }
 }
 
-TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},  {-0.5f, 0},
-                                         {-1.5f, -2}, {2.4999f, 2}, {2.5001f, 3}, {-41.6667f, -42}};
-  for (auto [value, rounded] : cases) EXPECT_EQ(RoundHalfEven(value), rounded) << value;
-}
-
 }  // namespace
 }  // namespace veld

@@ -16,7 +16,6 @@
 #include "platform/sjis.h"
 #include "tests/support/temp_dir.h"
 #include "title/panel.h"
-#include "title/title_program.h"
 
 namespace veld {
 namespace {
@@ -273,7 +272,7 @@ class TitleFrames : public ::testing::Test {
 
   HeadlessHost host_;
   Platform platform_{host_};
-  TitleProgram title_{platform_};
+  Title title_{platform_};
 };
 
 TEST_F(TitleFrames, EachFrameIsDrawnOnTheHiddenPageAndThenShown) {

@@ -5,7 +5,7 @@
 // first checkpoint that differs.
 //
 // To re-record after an intended change:
-//   VELD_RECORD_REPLAYS=1 build/tests/veld_whole_tests --gtest_filter='Replay*'
+//   VELD_RECORD_REPLAYS=1 build/tests/veld_whole_tests --gtest_filter='Scripts/Replay*'
 // rewrites tests/replays/*.expected; look at the difference before committing.
 #include <gtest/gtest.h>
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-// The robed shooter facing the viewer: the creature of the deepest floors.
+// The robed shooter facing the viewer: the enemy of the deepest floors.
 constexpr int kIconSprite = 101;
 
 void DrawSprite(veld::Screen& screen, const veld::SpriteImage& image, int size) {

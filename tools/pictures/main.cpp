@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ending/ending_program.h"
+#include "ending/ending.h"
 #include "ending/pictures.h"
 #include "game/core/game.h"
 #include "platform/errors.h"
@@ -79,7 +79,7 @@ int Preview(const fs::path& out, const fs::path& dir) {
   HeadlessHost host;
   Platform platform(host);
   platform.system.SetDirectory(dir);
-  EndingProgram ending(platform);
+  Ending ending(platform);
   for (int n = 1; n <= kPictures; ++n) {
     ending.ShowPicture(n);
     const fs::path png = out / ("veldpic" + std::to_string(n) + ".png");

@@ -18,8 +18,8 @@ std::array<int, 16> ColoursFor(int picture, const SpriteSource& s, const std::ve
     const PaletteEntry& want = s.colours[i];
     int best = allowed.front(), best_d = 1 << 30;
     for (int j : allowed) {
-      const Grb& have = kPicturePalettes[picture][j];
-      const int dg = have.g - want.G, dr = have.r - want.R, db = have.b - want.B;
+      const PaletteEntry& have = kPicturePalettes[picture][j];
+      const int dg = have.G - want.G, dr = have.R - want.R, db = have.B - want.B;
       const int d = 3 * dg * dg + 2 * dr * dr + db * db;
       if (d < best_d) best = j, best_d = d;
     }

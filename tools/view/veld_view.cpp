@@ -160,20 +160,16 @@ int HexDigit(char c) {
 int WallColour(const Options& o) {
   std::string grb = o.wall_colour.value_or(o.wall_mode == 1 && o.floor <= 2 ? "073" : "0FF");
   if (grb.size() != 3) throw UsageError{"--wall-colour wants three hexadecimal digits"};
-  return HexDigit(grb[0]) * 256 + HexDigit(grb[1]) * 16 + HexDigit(grb[2]);
+  return veld::PackedColour(HexDigit(grb[0]), HexDigit(grb[1]), HexDigit(grb[2]));
 }
 
-// The start-up tables the view needs, the sprites from the game's own file.
+// The start-up tables, the sprites from the game's own file, and the wall
+// colour over the base palette.
 void BuildTables(veld::Game& g, const Options& o) {
   g.platform.system.SetDirectory(o.dir);
-  g.BuildWallTiles();
   g.LoadSpriteFile();
-  g.BuildSinCos();
-  g.SetBasePalette();
+  g.BuildTables();
   g.platform.screen.SetPalette(13, WallColour(o));
-  g.BuildLatticePoints();
-  g.BuildRotatedLattice();
-  g.LoadWallRings();
 }
 
 void SetMaze(veld::Game& g, const Options& o) {

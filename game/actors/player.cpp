@@ -1,5 +1,6 @@
-// The player's turn of each frame: a knock-back push, or the current key
-// (turn, step, side-step, fire), and after every step the pick-up test.
+// The player's controls and movement: each frame a knock-back push, or the
+// current key (turn, step, side-step, fire), and after every step the
+// pick-up test.
 #include <cstdlib>
 
 #include "game/core/arith.h"
@@ -16,8 +17,7 @@ constexpr int16_t kMargin = 20;  // the player keeps this far from walls
 void MovePlayer(Game& g, int heading, float length) {
   const int16_t old_x = g.PlayerX;
   const int16_t old_y = g.PlayerY;
-  g.PlayerX = Rounded(static_cast<float>(g.PlayerX) + g.SinTable[heading] * length);
-  g.PlayerY = Rounded(static_cast<float>(g.PlayerY) + g.CosTable[heading] * length);
+  g.StepAlong(g.PlayerX, g.PlayerY, length, heading);
   g.MoveWithWalls(old_x, old_y, g.PlayerX, g.PlayerY, kMargin);
 }
 
@@ -56,56 +56,46 @@ void Game::HandlePlayerKey() {
 void Game::CheckPickups() {
   ItemSlots& items = ItemTable;
   for (int i = 1; i <= kItemSlots; ++i) {
-    if (items.State[i] != 1) continue;
+    if (items.State[i] != kItemPresent) continue;
     if (std::abs(items.X[i] - PlayerX) / 16 != 0 || std::abs(items.Y[i] - PlayerY) / 16 != 0)
       continue;
     const int16_t code = items.Sprite[i];
-    if (code >= 85 && code <= 87) {
-      if (code - 84 == PlayerWeapon) continue;
-      items.Sprite[i] = static_cast<int16_t>(PlayerWeapon + 84);  // the held one is dropped
-      items.State[i] = 10;
-      PlayerWeapon = static_cast<int16_t>(code - 84);
+    if (IsWeaponItem(code)) {
+      if (WeaponOfItem(code) == PlayerWeapon) continue;
+      items.Sprite[i] = WeaponItem(PlayerWeapon);  // the held one is dropped
+      items.State[i] = kItemSwapDelay;
+      PlayerWeapon = WeaponOfItem(code);
       PaletteDirty = 1;
       FlashBright();
       ItemPickupSound();
       ShowWeaponName();
-    } else if (code == 88) {
+    } else if (code == item::kMap) {
       if (HasMap != 0) continue;
       HasMap = 1;
-      items.State[i] = 0;
+      items.State[i] = kItemGone;
       PaletteDirty = 1;
       FlashBright();
       DrawFullMap();
-    } else if (code == 89) {
+    } else if (code == item::kHealth) {
       if (PlayerHp >= 100) continue;
-      PlayerHp = static_cast<int16_t>(PlayerHp + 50 > 100 ? 100 : PlayerHp + 50);
-      items.State[i] = 0;
+      PlayerHp = I16(PlayerHp + 50 > 100 ? 100 : PlayerHp + 50);
+      items.State[i] = kItemGone;
       PaletteDirty = 1;
       FlashBright();
       HealthPickupSound();
       HealthBarRedraw = 2;
-    } else if (code == 135) {
+    } else if (code == item::kRadar) {
       if (HasRadar != 0) continue;
-      items.State[i] = 0;
+      items.State[i] = kItemGone;
       PaletteDirty = 1;
       FlashBright();
       ItemPickupSound();
       HasRadar = 1;
       DrawRadarFrame();
-    } else if (code == 90) {
+    } else if (code == item::kGoal) {
       FloorCleared = 1;  // the goal stays where it is
     }
   }
-}
-
-void Game::DiscardKeys() {
-  while (!platform.system.ReadKey().empty()) {
-  }
-}
-
-void Game::DiscardKeysAndHeld() {
-  DiscardKeys();
-  platform.system.IgnoreHeldKeys();
 }
 
 }  // namespace veld
