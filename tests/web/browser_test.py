@@ -891,7 +891,10 @@ def check_controller(page):
     fires, the d-pad held walks, Start pauses."""
     reload(page)
     start_game(page)
+    time.sleep(2.5)  # the floor's opening tune holds the first frame
     page.evaluate(FAKE_PAD)
+    if not page.wait_for("Veld.pads[0] && !Veld.away", 3):
+        raise Failure(f"the page does not read the controller: {page.evaluate('[Veld.away, Veld.pads]')}")
 
     def button(index):
         page.evaluate(f"veldPad.buttons[{index}].pressed = true, 1")

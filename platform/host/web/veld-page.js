@@ -580,6 +580,7 @@ var Veld = {
   },
 
   slicePlayed: function(e) {
+    if (!Veld.voice) return;  // a slice that was under way when the sound stopped
     Veld.starved = e.data[1];
     Veld.sendSlice(e.data[0]);
     Veld.wake();
