@@ -14,12 +14,26 @@
 
 extern "C" {
 
-// A keydown on the page: true when the programs take it (the page then keeps
-// it from the browser). `repeat` is non-zero for the browser's repeat of a
-// held key.
-EMSCRIPTEN_KEEPALIVE int veld_web_key_down(const char* key, const char* code, int repeat) {
+// Where the page writes a keydown's `key` and `code` values (UTF-8, at
+// most 63 bytes each, the code 64 bytes after the key) before it calls
+// veld_web_key_down: a plain call, which a sleeping module can take.
+EMSCRIPTEN_KEEPALIVE char* veld_web_key_buffer() {
+  static char buffer[128];
+  return buffer;
+}
+
+// A keydown on the page, from the key buffer: true when the programs take
+// it. `repeat` is non-zero for a repeat of a held key (the browser's, a
+// held touch button's or a controller's).
+EMSCRIPTEN_KEEPALIVE int veld_web_key_down(int repeat) {
   veld::WebHost* host = veld::WebHost::Current();
-  return host && host->KeyDown(key, code, repeat != 0) ? 1 : 0;
+  const char* buffer = veld_web_key_buffer();
+  return host && host->KeyDown(buffer, buffer + 64, repeat != 0) ? 1 : 0;
+}
+
+// The page is hidden or has lost the focus (non-zero), or is back (zero).
+EMSCRIPTEN_KEEPALIVE void veld_web_suspend(int suspended) {
+  if (veld::WebHost* host = veld::WebHost::Current()) host->SetSuspended(suspended != 0);
 }
 
 // Web Audio asks for samples: the play ticks they hold are counted as they
@@ -27,6 +41,12 @@ EMSCRIPTEN_KEEPALIVE int veld_web_key_down(const char* key, const char* code, in
 EMSCRIPTEN_KEEPALIVE float* veld_web_fill(int samples) {
   veld::WebHost* host = veld::WebHost::Current();
   return host ? host->Fill(samples) : nullptr;
+}
+
+// Whether anything plays (the page rests the audio through silences).
+EMSCRIPTEN_KEEPALIVE int veld_web_playing() {
+  veld::WebHost* host = veld::WebHost::Current();
+  return host && host->Playing() ? 1 : 0;
 }
 
 // The rows of the text layer that show something, UTF-8 (for the page's

@@ -64,14 +64,14 @@ void DrawGlyph(const Rows& rows, int width, uint32_t top_bit, int x0, int y0, ui
   }
 }
 
-void ComposeText(const Screen& screen, uint32_t* out) {
+void ComposeText(const Screen& screen, const std::array<uint32_t, 8>& colours, uint32_t* out) {
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int col = 1; col <= Screen::kColumns; ++col) {
       const TextCell& cell = screen.Cell(row, col);
       if (cell.part == 2 || (cell.part == 0 && cell.code == ' ')) continue;
       const int x0 = (col - 1) * 8;
       const int y0 = (row - 1) * 16;
-      const uint32_t colour = TextArgb(cell.colour);
+      const uint32_t colour = colours[cell.colour & 7];
       if (cell.part == 0) {
         DrawGlyph(HalfWidthGlyph(uint8_t(cell.code)), 8, 0x80, x0, y0, colour, out);
       } else {
@@ -82,11 +82,31 @@ void ComposeText(const Screen& screen, uint32_t* out) {
   }
 }
 
+template <typename Word>
+void ComposeWords(const Screen& screen, Word word, uint32_t* out) {
+  Argb page = PaletteArgb(screen);
+  for (uint32_t& c : page) c = word(c);
+  std::array<uint32_t, 8> text{};
+  for (int i = 0; i < 8; ++i) text[i] = word(TextArgb(i));
+  ComposePage(screen, page, out);
+  ComposeText(screen, text, out);
+}
+
+// The word whose bytes in memory are R, G, B, A.
+constexpr uint32_t CanvasWord(uint32_t argb) {
+  const uint32_t a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  if constexpr (std::endian::native == std::endian::little) return a << 24 | b << 16 | g << 8 | r;
+  return r << 24 | g << 16 | b << 8 | a;
+}
+
 }  // namespace
 
 void ComposeRgba(const Screen& screen, uint32_t* out) {
-  ComposePage(screen, PaletteArgb(screen), out);
-  ComposeText(screen, out);
+  ComposeWords(screen, [](uint32_t argb) { return argb; }, out);
+}
+
+void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
+  ComposeWords(screen, CanvasWord, out);
 }
 
 }  // namespace veld

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Serves the browser build (scripts/build-web.sh) on this machine only:
-# open http://127.0.0.1:8080/ (or the port given).
+# open http://127.0.0.1:8080/ (or the port given). Only the page's own files
+# are served, pre-compressed where the browser takes gzip.
+#   scripts/serve-web.sh [PORT [SITE_DIR]]
 set -euo pipefail
-cd "$(dirname "$0")/../build-web"
-port="${1:-8080}"
-echo "VELDRAKE at http://127.0.0.1:$port/ (Ctrl+C stops)"
-exec python3 -m http.server --bind 127.0.0.1 "$port"
+cd "$(dirname "$0")/.."
+exec python3 scripts/web_server.py --port "${1:-8080}" "${2:-build-web/site}"

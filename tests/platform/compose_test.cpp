@@ -2,6 +2,7 @@
 // text layer's glyph pixels in the fixed text colours over it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -139,6 +140,26 @@ TEST_F(ComposeTest, FullWidthGlyphCoversBothCells) {
       right_half_drawn |= on && x >= 8;
     }
   EXPECT_TRUE(right_half_drawn);
+}
+
+// A browser's canvas holds R, G, B, A bytes: the same picture, pixel for
+// pixel, text included, in that order.
+TEST_F(ComposeTest, CanvasWordsAreTheSamePictureInTheCanvasByteOrder) {
+  s.SetPalette(5, 0x5A3);
+  Fill(0, 5);
+  s.SetTextColour(6);
+  s.LocateText(3, 3);
+  s.PrintText(Sjis("武A"), false);
+  ComposeRgba(s, out.data());
+  std::vector<uint32_t> canvas(Screen::kPageSize);
+  ComposeCanvasWords(s, canvas.data());
+  for (size_t i = 0; i < out.size(); ++i) {
+    const uint32_t argb = out[i];
+    uint8_t bytes[4];
+    std::memcpy(bytes, &canvas[i], 4);
+    const uint8_t want[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
+    ASSERT_EQ(std::memcmp(bytes, want, 4), 0) << "pixel " << i << std::hex << ": " << argb;
+  }
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ TEST_F(WebTickerTest, TheTimerKeeps600TicksASecondByAbsoluteDeadlines) {
   EXPECT_EQ(ticker.Ticks(), 0u);
   ticker.CatchUp(1100);
   EXPECT_EQ(ticker.Ticks(), 60u);
-  EXPECT_NEAR(ticker.NextTimerTickMs(1100), 1000 + 61 * 1000.0 / 600, 1e-9);
+  // The module wakes for batches of ticks, not for every one of them.
+  EXPECT_NEAR(ticker.NextWakeMs(1100), 1000 + (60 + WebTicker::kTimerBatchTicks) * 1000.0 / 600,
+              1e-9);
   for (double t = 1100; t <= 2000; t += 7.3) ticker.CatchUp(t);  // late, uneven wake-ups
   ticker.CatchUp(2000);
   EXPECT_EQ(ticker.Ticks(), 600u);
@@ -78,6 +80,43 @@ TEST_F(WebTickerTest, AfterStopThereAreNoTicksAndOnlySilence) {
   ticker.CatchUp(1000);
   EXPECT_EQ(ticker.Ticks(), 0u);
   EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 800, [](float v) { return v == 0.0f; }));
+}
+
+// A hidden page: not one tick while suspended, whatever the clock or the
+// audio does, and no burst to make up for the time away.
+TEST_F(WebTickerTest, ASuspendedTickerGivesNoTicksAndMakesNothingUpAfter) {
+  struct Case {
+    const char* what;
+    bool audio;
+  };
+  for (const Case c : {Case{"on the timer", false}, Case{"on the audio", true}}) {
+    HeadlessHost h;
+    Platform p{h};
+    WebTicker t{p.music};
+    p.music.PlayMusic("t120o4l4amb");  // in the background: no wait
+    if (c.audio) t.Fill(out.data(), 800, 0);
+    t.CatchUp(0);
+    t.CatchUp(100);
+    const uint64_t before = t.Ticks();
+    t.Suspend(100);
+    t.CatchUp(30'000);
+    t.Fill(out.data(), 800, 30'000);
+    EXPECT_EQ(t.Ticks(), before) << c.what;
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 800, [](float v) { return v == 0.0f; }))
+        << c.what << ": a suspended page sounds nothing";
+    t.Resume(30'000);
+    t.CatchUp(30'000);
+    EXPECT_EQ(t.Ticks(), before) << c.what << ": the time away is not made up";
+    if (c.audio) {
+      EXPECT_TRUE(t.FromAudio(30'000 + WebTicker::kAudioStallMs - 1))
+          << "the audio that ticked before keeps the tick while it starts again";
+      t.Fill(out.data(), 800, 30'050);
+      EXPECT_EQ(t.Ticks(), before + 10);
+    } else {
+      t.CatchUp(30'100);
+      EXPECT_EQ(t.Ticks(), before + 60) << "the timer counts from the resume";
+    }
+  }
 }
 
 }  // namespace

@@ -1,14 +1,33 @@
 #!/usr/bin/env python3
-"""The browser build in a real browser: builds the page, serves it on
-127.0.0.1, drives headless Chromium through the DevTools protocol and checks
-that the sine and cosine tables hold the native build's bits, that the
-title's texts are on the canvas (against the headless host's picture), that
-SPACE starts the game and the first floor's title shows and its tune sounds,
-that the arrows turn the view, that a settings change survives a reload,
-F10's 4:3 picture, the farewell and a fatal error on the page, play without
-Web Audio, and that the page logs no errors. It reports
-the page's own frame timing of the title and of play, and the page's load
-while the game is paused.
+"""The browser build in a real browser: builds the page, serves its site
+folder on 127.0.0.1 with the project's own server, drives headless Chromium
+through the DevTools protocol and checks, in one run:
+
+- serving: only the page's files, pre-compressed with their types, and the
+  bytes a first visit costs (reported); the page's Content-Security-Policy,
+  under which it runs with no violation;
+- the start overlay, the loading bar (on a slow network) and keys pressed
+  while it loads, which count once the programs run;
+- which keys the page keeps from the browser (the game's) and which it
+  leaves (F5, Tab, Esc, F1, F12: Tab moves the focus);
+- the sine and cosine tables and the title's texts against the native
+  build; SPACE, the floor's tune, the arrows, F10's 4:3 picture;
+- the page's own frame timing and the CPU of all of Chromium's processes
+  on the title, in play, paused, in the settings dialog and hidden;
+- a hidden tab for 30 s during play: not one frame, the same screen (the
+  player's health with it), and the "continue" overlay when it is back;
+  lost focus: the same overlay;
+- settings surviving a reload; a broken stored VELDRAKE.CFG ending in the
+  native build's exact error, and the page's reset of the settings;
+- the farewell and a fatal error, on the canvas in the game's font and in
+  the page's text;
+- play without Web Audio, on the timer; no deprecation warning;
+- 1366 x 768 and 390 x 844 screens filled; touch controls that start the
+  title, change the settings and walk while held; a game controller;
+- the replays of tests/replays in the browser's WebAssembly, checkpoint by
+  checkpoint as the native build recorded them;
+- a reload with the server stopped: the offline copy still plays;
+- no errors logged by the page.
 
 Exit status 77 (a skip for CTest) only when no browser or compiler can be
 installed here."""
@@ -19,6 +38,8 @@ import functools
 import http.server
 import json
 import os
+import random
+import re
 import shutil
 import struct
 import subprocess
@@ -29,17 +50,27 @@ import time
 import urllib.request
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
 import devtools  # noqa: E402
+import web_server  # noqa: E402
 
 SKIP = 77
-ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WIDTH, HEIGHT = 640, 400
 # Text rows 6 to 24 hold the title's texts; each row is 16 pixels high.
 TEXT_TOP, TEXT_BOTTOM = 5 * 16, 24 * 16
 FLOOR_ONE = "ＦＬＯＯＲ：１"
 PANELS = "操作キー"  # the key-help panel's title: play has begun
 DIALOG = "<<<< 設定変更 >>>>"
+TITLE = "Hit [SPACE] to START"
+# What a first visit cost before this page was a finished web game: the four
+# files, uncompressed, as the plain server sent them.
+BYTES_BEFORE = 1_646_922
+# The site folder holds exactly these (and a .gz beside each compressible).
+SITE_FILES = {"index.html", "veld.css", "veld-page.js", "veld.js", "veld.wasm", "veld.data",
+              "veld-audio.js", "veld-sw.js", "veld.webmanifest", "veld-192.png", "veld-384.png"}
 
 
 class Failure(Exception):
@@ -101,10 +132,24 @@ def build(native, web):
     subprocess.run([os.path.join(ROOT, "scripts", "build-web.sh"), native, web], check=True,
                    stdout=subprocess.DEVNULL)
     log(f"web build: {time.monotonic() - start:.1f} s")
-    wasm = os.path.getsize(os.path.join(web, "veld.wasm"))
-    script = os.path.getsize(os.path.join(web, "veld.js"))
-    data = os.path.getsize(os.path.join(web, "veld.data"))
-    log(f"module: veld.wasm {wasm} bytes, veld.js {script} bytes, veld.data {data} bytes")
+    site = os.path.join(web, "site")
+    sizes = {n: os.path.getsize(os.path.join(site, n)) for n in ("veld.wasm", "veld.js", "veld.data")}
+    zipped = {n: os.path.getsize(os.path.join(site, n + ".gz")) for n in sizes}
+    log("module: " + ", ".join(f"{n} {sizes[n]} bytes ({zipped[n]} gzipped)" for n in sizes))
+    return site
+
+
+def check_site_folder(site):
+    """Only what a web server needs: the page's files and their gzip forms."""
+    names = set(os.listdir(site))
+    plain = {n for n in names if not n.endswith(".gz")}
+    if plain != SITE_FILES:
+        raise Failure(f"the site folder holds {sorted(plain ^ SITE_FILES)} unlike the page's files")
+    for name in names - plain:
+        with open(os.path.join(site, name), "rb") as z, open(os.path.join(site, name[:-3]), "rb") as f:
+            if zlib.decompress(z.read(), 31) != f.read():
+                raise Failure(f"{name} is not {name[:-3]} compressed")
+    log(f"site folder: {len(plain)} files, {len(names) - len(plain)} with a gzip form beside them")
 
 
 # --- Pictures ---------------------------------------------------------------
@@ -178,46 +223,7 @@ def reference_title(native, folder):
     return text_pixels(rgb, 3)
 
 
-CANVAS_PIXELS = """(() => {
-  const d = Veld.canvas.getContext('2d').getImageData(0, 0, 640, 400).data;
-  let s = '';
-  for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
-  return btoa(s);
-})()"""
-
-
-def check_title_texts(page, reference):
-    size = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
-    if size != [WIDTH, HEIGHT]:
-        raise Failure(f"the canvas is {size}, not 640 x 400")
-    shown = text_pixels(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 4)
-    if not reference:
-        raise Failure("the headless title shows no text")
-    missing = [p for p in reference if shown.get(p) != reference[p]]
-    extra = [p for p in shown if p not in reference]
-    if missing or extra:
-        raise Failure(f"the title's texts differ from the headless picture: {len(missing)} text "
-                      f"pixels missing or wrong, {len(extra)} extra (of {len(reference)}); "
-                      f"first: {(missing + extra)[:5]}")
-    log(f"title texts: all {len(reference)} text pixels as in the headless picture")
-
-
-# --- The page ---------------------------------------------------------------
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
-
-    def log_message(self, *args):
-        pass
-
-
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
+# --- The browser ------------------------------------------------------------
 
 def start_browser(profile):
     args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -246,28 +252,83 @@ def open_page(port):
         with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as r:
             targets = [t for t in json.load(r) if t.get("type") == "page"]
         if targets:
-            return devtools.Page(targets[0]["webSocketDebuggerUrl"])
+            return devtools.Page(targets[0]["webSocketDebuggerUrl"]), targets[0]["id"]
         time.sleep(0.2)
     raise Failure("the browser shows no page")
 
 
+def open_browser_target(port):
+    with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/version") as r:
+        return devtools.Page(json.load(r)["webSocketDebuggerUrl"])
+
+
+class Cpu:
+    """The CPU time of the browser and every process it started, from /proc:
+    the figure a user's machine pays, not only the page's main thread."""
+
+    def __init__(self, browser):
+        self.root = browser.pid
+        self.tick = os.sysconf("SC_CLK_TCK")
+
+    def tree(self):
+        children = {}
+        for entry in os.listdir("/proc"):
+            if entry.isdigit():
+                try:
+                    with open(f"/proc/{entry}/stat") as f:
+                        fields = f.read().rsplit(")", 1)[1].split()
+                    children.setdefault(int(fields[1]), []).append((int(entry), fields))
+                except OSError:
+                    continue
+        total, todo = 0, [self.root]
+        try:
+            with open(f"/proc/{self.root}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])
+        except OSError:
+            pass
+        while todo:
+            for pid, fields in children.get(todo.pop(), []):
+                total += int(fields[11]) + int(fields[12])
+                todo.append(pid)
+        return total / self.tick
+
+    def share(self, seconds):
+        """The share of one core used over the next `seconds`."""
+        before, start = self.tree(), time.monotonic()
+        time.sleep(seconds)
+        return (self.tree() - before) / (time.monotonic() - start)
+
+
+# --- The page ---------------------------------------------------------------
+
+def shows(needle, present=True):
+    return f"{'' if present else '!'}Veld.text().includes({json.dumps(needle)})"
+
+
 def wait_text(page, needle, timeout, what):
-    found = page.wait_for(f"Veld.text().includes({json.dumps(needle)})", timeout, poll=0.01)
-    if not found:
+    if not page.wait_for(shows(needle), timeout, poll=0.01):
         raise Failure(f"{what} did not show ({needle!r} not on the text layer); it shows:\n"
                       + page.evaluate("Veld.text()"))
 
 
-def wait_ready(page):
-    if not page.wait_for("!window.veldOld && typeof Veld !== 'undefined' && Veld.ready && "
-                         "Veld.frames.length > 0", 60, poll=0.1):
+def wait_ready(page, timeout=60):
+    if not page.wait_for("!window.veldOld && typeof Veld !== 'undefined' && Veld.running && "
+                         "Veld.frames.length > 0", timeout, poll=0.05):
         raise Failure("the page did not start the title")
 
 
-def reload(page):
-    """Reloads and waits for the new page's title (not the old page's)."""
+def navigate(page, url):
     page.evaluate("window.veldOld = true")
-    page.call("Page.reload", ignoreCache=True)
+    page.call("Page.navigate", url=url)
+    wait_ready(page)
+
+
+def reload(page, hard=True):
+    """Reloads and waits for the new page's title (not the old page's). A
+    hard reload, as Shift+F5, passes by the caches and the service worker."""
+    page.evaluate("window.veldOld = true")
+    page.call("Page.reload", ignoreCache=hard)
     wait_ready(page)
 
 
@@ -276,25 +337,37 @@ def settings(page, where):
                          ".trim().split(/\\s+/).map(Number)")
 
 
-def frame_figures(page, what, seconds):
+def frame_figures(page, what, seconds, cpu=None):
     page.evaluate("Veld.frameStats()")
-    time.sleep(seconds)
+    share = cpu.share(seconds) if cpu else None
+    if not cpu:
+        time.sleep(seconds)
     stats = page.evaluate("Veld.frameStats()")
     if not stats or stats["frames"] < 10:
         raise Failure(f"{what}: too few frames shown ({stats})")
     work, interval = stats["work"], stats["interval"]
     log(f"frames of {what}: {stats['frames']} in {seconds} s; work median {work['median']:.2f} ms, "
         f"slowest {work['slowest']:.2f} ms; interval median {interval['median']:.2f} ms, "
-        f"slowest {interval['slowest']:.2f} ms")
-    return stats
+        f"slowest {interval['slowest']:.2f} ms"
+        + (f"; Chromium's processes {100 * share:.1f} % of a core" if cpu else ""))
+    return stats, share
+
+
+def cpu_figure(cpu, what, seconds, limit):
+    """Reports the CPU of a still state; a generous bound catches a page
+    that spins again."""
+    share = cpu.share(seconds)
+    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s")
+    if share > limit:
+        raise Failure(f"{what}: Chromium used {100 * share:.1f} % of a core, above {100 * limit:.0f} %")
+    return share
 
 
 def start_game(page):
     """SPACE on the title; the floor's start screen shows its title alone,
     and the drop into the maze ends with the status panels."""
     page.char_key(" ")
-    alone = (f"Veld.text().includes({json.dumps(FLOOR_ONE)}) && "
-             f"!Veld.text().includes({json.dumps(PANELS)})")
+    alone = f"{shows(FLOOR_ONE)} && {shows(PANELS, False)}"
     if not page.wait_for(alone, 20, poll=0.005):
         raise Failure("the first floor's title did not show; the text layer shows:\n"
                       + page.evaluate("Veld.text()"))
@@ -302,17 +375,13 @@ def start_game(page):
     wait_text(page, PANELS, 10, "the play screen's panels")
 
 
-def shows(needle, present=True):
-    return f"{'' if present else '!'}Veld.text().includes({json.dumps(needle)})"
-
-
-def press_until(page, key, expression, what, tries=5):
+def press_until(page, key, expression, what, tries=5, press=None):
     """Presses key until the expression holds. The game drops keys that come
     while it discards the keyboard buffer (after every frame, before every
     question), as a player's key repeat would make up for."""
     for _ in range(tries):
         time.sleep(0.1)
-        page.char_key(key)
+        (press or page.char_key)(key)
         if page.wait_for(expression, 1.0):
             return
     raise Failure(f"{what} did not show; the text layer shows:\n" + page.evaluate("Veld.text()"))
@@ -322,41 +391,63 @@ def open_settings(page):
     press_until(page, "s", shows(DIALOG), "the settings dialog")
 
 
-def answer_settings(page, answers):
+SETTINGS_STEPS = (shows("キー操作方法"), shows("動作速度選択"), shows(DIALOG, present=False))
+
+
+def answer_settings(page, answers, press=None):
     """The wall style, the key mode and the speed, each page after the last."""
-    steps = (shows("キー操作方法"), shows("動作速度選択"), shows(DIALOG, present=False))
-    for key, step in zip(answers, steps):
-        press_until(page, key, step, f"the settings dialog's step after {key!r}")
+    for key, step in zip(answers, SETTINGS_STEPS):
+        press_until(page, key, step, f"the settings dialog's step after {key!r}", press=press)
+
+
+CANVAS_PIXELS = """(() => {
+  const c = Veld.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let s = '';
+  for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
+  return btoa(s);
+})()"""
+
+CANVAS_HASH = """(() => {
+  const c = Veld.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  let h = 2166136261;
+  for (let i = 0; i < d.length; i += 4) h = Math.imul(h ^ d[i] ^ (d[i + 1] << 8) ^ (d[i + 2] << 16), 16777619);
+  return h >>> 0;
+})()"""
+
+
+# The module's last composed picture (what the canvas shows at its next
+# animation frame, which a hidden page does not have).
+PICTURE_HASH = CANVAS_HASH.replace(
+    "const c = Veld.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;",
+    "const d = Veld.module.image(Veld.picture).data;")
+
+
+def check_title_texts(page, reference):
+    size = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
+    if size != [WIDTH, HEIGHT]:
+        raise Failure(f"the canvas holds {size}, not the picture's 640 x 400 at this size")
+    shown = text_pixels(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 4)
+    if not reference:
+        raise Failure("the headless title shows no text")
+    missing = [p for p in reference if shown.get(p) != reference[p]]
+    extra = [p for p in shown if p not in reference]
+    if missing or extra:
+        raise Failure(f"the title's texts differ from the headless picture: {len(missing)} text "
+                      f"pixels missing or wrong, {len(extra)} extra (of {len(reference)}); "
+                      f"first: {(missing + extra)[:5]}")
+    log(f"title texts: all {len(reference)} text pixels as in the headless picture")
 
 
 def turn_right(page, tries=5):
     """The right arrow, until the view turns (the game drops keys that come
     while it empties the key buffer after a frame)."""
-    before = page.evaluate(CANVAS_PIXELS)
+    before = page.evaluate(CANVAS_HASH)
     for _ in range(tries):
         page.key("ArrowRight", "ArrowRight", 39)
         time.sleep(0.3)
-        if page.evaluate(CANVAS_PIXELS) != before:
+        if page.evaluate(CANVAS_HASH) != before:
             return
     raise Failure("the right arrow did not turn the view")
-
-
-def idle_while_paused(page, seconds=2):
-    """The share of one core the page's main thread uses while the game is
-    paused (its waits return to the browser instead of spinning)."""
-    press_until(page, "p", shows("PAUSE!"), "the pause")
-    time.sleep(0.3)
-
-    def busy():
-        metrics = page.call("Performance.getMetrics")["metrics"]
-        return next(m["value"] for m in metrics if m["name"] == "TaskDuration")
-
-    before, start = busy(), time.monotonic()
-    time.sleep(seconds)
-    share = (busy() - before) / (time.monotonic() - start)
-    log(f"paused: the page's main thread is busy {100 * share:.1f} % of the time")
-    press_until(page, "5", shows("PAUSE!", present=False), "the end of the pause")
-    return share
 
 
 def check_trig_tables(page):
@@ -369,54 +460,308 @@ def check_trig_tables(page):
     log(f"sine and cosine tables: digest {got}, as in the native build")
 
 
+def picture_box(page):
+    return page.evaluate("(() => { const r = Veld.canvas.getBoundingClientRect(); "
+                         "return [r.width, r.height, innerWidth, innerHeight]; })()")
+
+
 def check_aspect_toggle(page):
     page.key("F10", "F10", 121)
-    size = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
-    if abs(size[0] * 3 - size[1] * 4) > 4:
-        raise Failure(f"F10 did not give the 4:3 picture: the canvas is {size}")
+    w, h, _, _ = picture_box(page)
+    if abs(w * 3 - h * 4) > 4:
+        raise Failure(f"F10 did not give the 4:3 picture: it is {w} x {h}")
     page.key("F10", "F10", 121)
-    back = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
-    if back != [WIDTH, HEIGHT]:
-        raise Failure(f"F10 again did not give back the 640 x 400 picture: {back}")
-    log(f"F10: the 4:3 picture ({size[0]} x {size[1]}) and back")
+    bw, bh, _, _ = picture_box(page)
+    if abs(bw * 5 - bh * 8) > 4:
+        raise Failure(f"F10 again did not give back the 16:10 picture: {bw} x {bh}")
+    log(f"F10: the 4:3 picture ({w:.0f} x {h:.0f}) and back ({bw:.0f} x {bh:.0f})")
 
+
+# --- Serving and loading ----------------------------------------------------
+
+def fetch(url, gzip=True):
+    request = urllib.request.Request(url, headers={"Accept-Encoding": "gzip"} if gzip else {})
+    try:
+        with urllib.request.urlopen(request) as r:
+            return r.status, dict(r.headers), r.read()
+    except urllib.error.HTTPError as error:
+        return error.code, dict(error.headers), b""
+
+
+def check_serving(base, site):
+    """The page's files with their types, gzip where taken; nothing else."""
+    types = {"index.html": "text/html", "veld.js": "text/javascript", "veld.wasm": "application/wasm",
+             "veld.webmanifest": "application/manifest+json", "veld-192.png": "image/png"}
+    for name, kind in types.items():
+        status, headers, body = fetch(f"{base}/{name}")
+        zipped = headers.get("Content-Encoding") == "gzip"
+        with open(os.path.join(site, name), "rb") as f:
+            want = f.read()
+        if status != 200 or not headers.get("Content-Type", "").startswith(kind) or \
+                (zlib.decompress(body, 31) if zipped else body) != want or (zipped == name.endswith(".png")):
+            raise Failure(f"{name}: served {status} {headers.get('Content-Type')} "
+                          f"{headers.get('Content-Encoding')}, not the file as {kind}")
+    status, headers, body = fetch(f"{base}/veld.wasm", gzip=False)
+    if headers.get("Content-Encoding") or len(body) != os.path.getsize(os.path.join(site, "veld.wasm")):
+        raise Failure("a browser that takes no gzip does not get the plain module")
+    for name in ("CMakeCache.txt", "build.ninja", ".ninja_log", "game/VELDRAKE.CFG",
+                 "../CMakeCache.txt", "%2e%2e/CMakeCache.txt", "veld.wasm.gz", "test/replay.html"):
+        status, _, _ = fetch(f"{base}/{name}")
+        if status != 404:
+            raise Failure(f"the server sends {name} ({status}): only the page's files are its")
+    log("serving: the page's files with their types, gzip where taken, nothing of the build")
+
+
+def check_policy(page, site):
+    policy = page.evaluate("document.querySelector('meta[http-equiv=Content-Security-Policy]').content")
+    for part in ("default-src 'none'", "script-src 'self' 'wasm-unsafe-eval'", "worker-src 'self'"):
+        if part not in policy:
+            raise Failure(f"the page's Content-Security-Policy lacks {part!r}: {policy}")
+    violations = page.evaluate("window.veldViolations")
+    if violations:
+        raise Failure(f"the page broke its own security policy: {violations}")
+    with open(os.path.join(site, "index.html")) as f:
+        html = f.read()
+    if re.search(r"<script(?![^>]*\bsrc=)|<style|\sstyle=|\son[a-z]+=", html):
+        raise Failure("index.html has inline script or style")
+    log(f"security policy: {policy}; no violation")
+
+
+def check_start_overlay(page):
+    state = page.evaluate("[document.getElementById('overlay').className, "
+                          "document.getElementById('overlay-title').textContent, "
+                          "document.getElementById('sound').textContent]")
+    if "shown" not in state[0] or "Click or press a key" not in state[1]:
+        raise Failure(f"no start overlay before the first input: {state}")
+    if "first key press or click" not in state[2]:
+        raise Failure(f"before the first key the page does not say when sound starts: {state[2]!r}")
+    log(f"start overlay: {state[1]!r}; {state[2]!r}")
+
+
+def check_slow_load(page, url):
+    """On a slow network the loading bar counts up, and SPACE pressed while
+    the module loads starts the game once the title runs."""
+    page.call("Network.enable")
+    page.call("Network.setBypassServiceWorker", bypass=True)
+    page.call("Network.emulateNetworkConditions", offline=False, latency=20,
+              downloadThroughput=300_000, uploadThroughput=300_000)
+    page.evaluate("window.veldOld = true")
+    page.call("Page.navigate", url=url)
+    seen = page.wait_for("typeof Veld !== 'undefined' && !window.veldOld && !Veld.running && "
+                         "document.getElementById('progress').value > 0 && "
+                         "[document.getElementById('progress').value, document.getElementById('progress').max, "
+                         "document.getElementById('loading-text').textContent]", 30, poll=0.02)
+    if not seen or seen[0] >= seen[1]:
+        raise Failure(f"no loading bar counting up while the module loads: {seen}")
+    page.char_key(" ")
+    page.call("Network.emulateNetworkConditions", offline=False, latency=0,
+              downloadThroughput=-1, uploadThroughput=-1)
+    page.call("Network.setBypassServiceWorker", bypass=False)
+    if not page.wait_for(shows(FLOOR_ONE), 30, poll=0.05):
+        raise Failure("SPACE pressed while the page loaded did not start the game")
+    log(f"loading bar: {seen[2]!r} ({seen[0]} of {seen[1]} bytes); SPACE pressed meanwhile "
+        "started the game")
+
+
+KEYS = [  # key, code, virtual key code, text, kept from the browser
+    ("F5", "F5", 116, None, False),
+    ("F1", "F1", 112, None, False),
+    ("F12", "F12", 123, None, False),
+    ("Escape", "Escape", 27, None, False),
+    ("Tab", "Tab", 9, None, False),
+    ("8", "Numpad8", 104, "8", True),
+    ("ArrowLeft", "ArrowLeft", 37, None, True),
+    ("x", "KeyX", 88, "x", True),
+    ("7", "Digit7", 55, "7", True),
+    ("F10", "F10", 121, None, True),
+]
+
+
+def check_kept_keys(page):
+    """The game's keys are kept from the browser, every other key is the
+    browser's: F5 reloads, Tab moves the focus."""
+    page.evaluate("window.keyLog = []; window.addEventListener('keydown', "
+                  "e => keyLog.push([e.key, e.defaultPrevented])); document.body.focus(); 1")
+    focus_before = page.evaluate("document.activeElement.id || document.activeElement.tagName")
+    for key, code, vk, text, _ in KEYS:
+        page.key(key, code, vk, text)
+    page.key("F10", "F10", 121)  # back to the 16:10 picture
+    got = dict((k, p) for k, p in page.evaluate("keyLog"))
+    wrong = [k for k, _, _, _, kept in KEYS if got.get(k) != kept]
+    if wrong:
+        raise Failure(f"the page keeps the wrong keys from the browser: {wrong} ({got})")
+    focus_after = page.evaluate("document.activeElement.id || document.activeElement.tagName")
+    if focus_after == focus_before:
+        raise Failure(f"Tab did not move the focus (it stays on {focus_after})")
+    log(f"keys: the game's kept from the browser, F5, F1, F12, Esc and Tab left to it "
+        f"(Tab moved the focus from {focus_before} to {focus_after})")
+
+
+# --- Away -------------------------------------------------------------------
+
+def check_hidden(page, target_id, browser_target, cpu, seconds):
+    """Another tab in front for `seconds` during play: the machine stands
+    still (no frame, the same screen and text), costs next to nothing, and
+    asks for a click or key when the page is back."""
+    time.sleep(0.5)
+    other = browser_target.call("Target.createTarget", url="about:blank")["targetId"]
+    if not page.wait_for("document.hidden && Veld.away", 5):
+        raise Failure("the page did not notice that it was hidden")
+    time.sleep(0.2)  # a frame under way when the page went ends
+    before = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
+    frames = before[2]
+    share = cpu.share(seconds)
+    after = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
+    browser_target.call("Target.closeTarget", targetId=other)
+    browser_target.call("Target.activateTarget", targetId=target_id)
+    if after[2] != frames:
+        raise Failure(f"{after[2] - frames} frames advanced while the page was hidden")
+    if after[:2] != before[:2]:
+        raise Failure("the screen changed while the page was hidden (the game ran on)")
+    log(f"hidden {seconds} s during play: no frame, the same screen and text layer; Chromium's "
+        f"processes {100 * share:.2f} % of a core")
+    if share > 0.03:
+        raise Failure(f"a hidden page costs {100 * share:.1f} % of a core")
+    if not page.wait_for("!document.hidden", 5):
+        raise Failure("the page did not come back to the front")
+    overlay = page.evaluate("[document.getElementById('overlay').className, "
+                            "document.getElementById('overlay-note').textContent]")
+    if "shown" not in overlay[0] or "continue" not in overlay[1]:
+        raise Failure(f"back from hiding, the page does not ask to continue: {overlay}")
+    page.char_key("x")  # a key the game ignores brings it back
+    if not page.wait_for(f"!Veld.away && Veld.frames.length > {after[2]}", 5):
+        raise Failure("a key did not bring the game back")
+    log(f"back in front: {overlay[1]!r}, and a key plays on")
+    return share
+
+
+def check_lost_focus(page):
+    """The window loses the focus but stays visible: the same suspension and
+    overlay; a click on it plays on."""
+    page.evaluate("window.dispatchEvent(new Event('blur')), 1")
+    time.sleep(0.3)
+    frames = page.evaluate("Veld.frames.length")
+    time.sleep(0.5)
+    state = page.evaluate("[Veld.away, Veld.frames.length, document.getElementById('overlay').className]")
+    if not state[0] or state[1] != frames or "shown" not in state[2]:
+        raise Failure(f"a page without the focus plays on or shows no overlay: {state}")
+    page.evaluate("document.getElementById('overlay').click(), 1")
+    if not page.wait_for(f"!Veld.away && Veld.frames.length > {frames}", 5):
+        raise Failure("a click on the overlay did not bring the game back")
+    log("lost focus: the machine stands still under 'click to continue'; a click plays on")
+
+
+# --- The end ----------------------------------------------------------------
 
 def page_lines(page):
     return page.evaluate("[document.getElementById('lines').textContent, "
-                         "document.getElementById('lines').className]")
+                         "document.getElementById('lines').className, "
+                         "document.getElementById('lines').getBoundingClientRect().width]")
+
+
+def canvas_row_has_text(rgb, row):
+    """Whether the text row (1-based) of the canvas shows text-colour pixels
+    (the game's own font, drawn by the module)."""
+    found = 0
+    for y in range((row - 1) * 16, row * 16):
+        for x in range(WIDTH):
+            i = (y * WIDTH + x) * 4
+            r, g, b = rgb[i], rgb[i + 1], rgb[i + 2]
+            found += r in (0, 255) and g in (0, 255) and b in (0, 255) and (r or g or b)
+    return found
+
+
+def check_end_lines(page, needle, kind):
+    lines, cls, width = page_lines(page)
+    if needle not in lines or kind not in cls:
+        raise Failure(f"the page's text does not hold the {kind} line: {lines!r} ({cls})")
+    if width > 2:
+        raise Failure("the end's lines show as the page's own text over the picture")
+    return lines
 
 
 def check_farewell(page):
-    """"e" on the title: the farewell stays on the canvas and on the page."""
+    """"e" on the title: the farewell stays on the canvas, in the game's font,
+    and in the page's text for screen readers."""
     press_until(page, "e", "Veld.ended", "the end of the title program")
-    lines, kind = page_lines(page)
     farewell = "おつかれさまでした...。"
-    if farewell not in lines or kind != "farewell":
-        raise Failure(f"the page does not show the farewell: {lines!r} ({kind})")
-    rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
-    row_one = [rgb[i] for i in range(WIDTH * 16 * 4) if i % 4 != 3]  # colours, not alpha
-    if max(row_one) == 0:
-        raise Failure("the canvas does not keep the farewell screen")
-    log(f"the farewell on the page and on the canvas: {lines.strip()}")
+    lines = check_end_lines(page, farewell, "farewell")
+    if not canvas_row_has_text(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 1):
+        raise Failure("the canvas does not show the farewell line")
+    log(f"the farewell on the canvas and in the page's text: {lines.strip()}")
 
 
 def check_fatal_error(page):
     """A missing VELDRAKE.DAT stops the game as it loads, after SPACE on the
-    title, with the machine's file error, which the page shows."""
+    title, with the machine's file error on the canvas (new text pixels in
+    the game's font) and in the page's text."""
     reload(page)
     page.evaluate("FS.unlink('/game/VELDRAKE.DAT'), 1")
     press_until(page, " ", "Veld.ended", "the end after the file error")
-    lines, kind = page_lines(page)
-    if "ファイルが見つかりません(ERR=53)" not in lines or kind != "fatal":
-        raise Failure(f"the page does not show the file error: {lines!r} ({kind})")
-    log(f"a fatal error on the page: {lines.strip()}")
+    lines = check_end_lines(page, "ファイルが見つかりません(ERR=53)", "fatal")
+    rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
+    rows = [r for r in range(1, 26) if canvas_row_has_text(rgb, r)]
+    if len(rows) < len(lines.strip().splitlines()):
+        raise Failure(f"the canvas shows text in rows {rows}, fewer than the lines {lines!r}")
+    log(f"a fatal error on the canvas (text in rows {rows}) and in the page's text: {lines.strip()}")
+
+
+def native_error(native, folder, contents):
+    """The error the native title gives with this VELDRAKE.CFG, after SPACE."""
+    game = os.path.join(folder, "cfg")
+    shutil.rmtree(game, ignore_errors=True)
+    os.makedirs(game)
+    for name in ("VELDRAKE.DAT", "VELDRAKE.BGM"):
+        shutil.copy(os.path.join(native, "game", name), game)
+    with open(os.path.join(game, "VELDRAKE.CFG"), "wb") as f:
+        f.write(contents)
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--dir", game, "--key", "1= ",
+                          "--until", "5", "VELDOPEN"], capture_output=True, text=True, timeout=60)
+    for line in run.stderr.splitlines():
+        if "fatal: " in line:
+            return line.split("fatal: ", 1)[1].strip()
+    raise Failure(f"the native title took this VELDRAKE.CFG: {contents!r}")
+
+
+BROKEN_SETTINGS = [  # what the browser's storage holds, described
+    ("not four numbers", b"hello\r\n"),
+    ("random bytes", bytes(random.Random(17).randrange(256) for _ in range(64))),
+]
+
+
+def check_broken_settings(page, native, folder):
+    """A broken VELDRAKE.CFG in the browser's storage ends in the platform's
+    exact error, as natively; the page's button resets the settings to the
+    shipped file and keeps whatever else the storage holds."""
+    with open(os.path.join(native, "game", "VELDRAKE.CFG"), "rb") as f:
+        shipped = list(f.read())
+    for what, contents in BROKEN_SETTINGS:
+        want = native_error(native, folder, contents)
+        page.evaluate(f"FS.writeFile('/saved/VELDRAKE.CFG', new Uint8Array({list(contents)})); "
+                      "FS.writeFile('/saved/KEEP.TXT', 'kept'); "
+                      "new Promise(done => FS.syncfs(false, done)).then(() => 1)")
+        reload(page)
+        press_until(page, " ", "Veld.ended", f"the end with {what} as settings")
+        lines = check_end_lines(page, want, "fatal")
+        shown = page.evaluate("!document.getElementById('reset').hidden")
+        if not shown:
+            raise Failure("no reset button after the settings error")
+        page.evaluate("window.veldOld = true; document.getElementById('reset').click(), 1")
+        wait_ready(page)
+        kept = page.evaluate("[Array.from(FS.readFile('/saved/VELDRAKE.CFG')), "
+                             "FS.readFile('/saved/KEEP.TXT', {encoding: 'utf8'})]")
+        if kept[0] != shipped or kept[1] != "kept":
+            raise Failure(f"the reset did not give back the shipped settings and keep the rest: {kept}")
+        log(f"settings of {what}: {lines.strip().splitlines()[-1]} as natively; the reset "
+            "brought back the shipped file and kept the rest")
+    page.evaluate("FS.unlink('/saved/KEEP.TXT'); new Promise(done => FS.syncfs(false, done)).then(() => 1)")
 
 
 def check_without_audio(page):
     """A browser without Web Audio: the page says so, and the timer keeps
     the play tick, so the music paces the game as before."""
-    page.call("Page.addScriptToEvaluateOnNewDocument",
-              source="window.AudioContext = undefined; window.webkitAudioContext = undefined;")
+    script = page.call("Page.addScriptToEvaluateOnNewDocument",
+                       source="window.AudioContext = undefined; window.webkitAudioContext = undefined;")
     reload(page)
     start_game(page)
     note = page.evaluate("document.getElementById('sound').textContent")
@@ -425,25 +770,276 @@ def check_without_audio(page):
     time.sleep(2.5)
     page.char_key("6")
     frame_figures(page, "play without Web Audio (timer tick)", 2)
+    page.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
 
 
-def run(page, server_port, reference):
-    url = f"http://127.0.0.1:{server_port}/index.html"
-    for domain in ("Runtime", "Log", "Page", "Performance"):
-        page.call(domain + ".enable")
-    page.call("Page.navigate", url=url)
-    wait_ready(page)
-    note = page.evaluate("document.getElementById('sound').textContent")
-    if "first key press or click" not in note:
-        raise Failure(f"before the first key the page does not say when sound starts: {note!r}")
+def check_no_deprecation(page):
+    found = [e["params"]["entry"]["text"] for e in page.events
+             if e["method"] == "Log.entryAdded" and e["params"]["entry"].get("source") == "deprecation"]
+    found += [e["params"]["issue"]["code"] for e in page.events
+              if e["method"] == "Audits.issueAdded" and "Deprecation" in e["params"]["issue"]["code"]]
+    if found:
+        raise Failure(f"the browser reported deprecations: {found}")
+    log("no deprecation reported (no ScriptProcessorNode)")
+
+
+# --- Screens, touch and controllers -----------------------------------------
+
+VIEWPORTS = [  # width, height, device pixels per CSS pixel, a phone
+    (1366, 768, 1, False),
+    (390, 844, 3, True),
+]
+
+
+def check_screens(page):
+    """A laptop and a phone in portrait: the picture fills at least 80 % of
+    the side that limits it."""
+    for width, height, ratio, mobile in VIEWPORTS:
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=mobile)
+        time.sleep(0.5)
+        w, h, vw, vh = picture_box(page)
+        side, share = ("height", h / vh) if vw / vh > WIDTH / HEIGHT else ("width", w / vw)
+        crisp = page.evaluate("!Veld.canvas.classList.contains('smooth')")
+        log(f"screen {width} x {height}: the picture is {w:.0f} x {h:.0f} CSS pixels, "
+            f"{100 * share:.0f} % of the {side} ({'whole multiple' if crisp else 'smoothed to fit'})")
+        if share < 0.8 or abs(w * HEIGHT - h * WIDTH) > WIDTH:
+            raise Failure(f"at {width} x {height} the picture fills {100 * share:.0f} % of the "
+                          f"{side} or lost its shape ({w} x {h})")
+    page.call("Emulation.clearDeviceMetricsOverride")
+
+
+def button_centre(page, selector):
+    box = page.evaluate(f"(() => {{ const b = document.querySelector({json.dumps(selector)}); "
+                        "if (!b || b.offsetParent === null) return null; "
+                        "const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+    if not box:
+        raise Failure(f"no visible touch button {selector}")
+    return box
+
+
+def tap(page, selector, hold=0.05):
+    x, y = button_centre(page, selector)
+    page.touch("touchStart", x, y)
+    time.sleep(hold)
+    page.touch("touchEnd")
+
+
+def touch_key(page, name):
+    tap(page, f"#pad [data-key='{name}'], #commands [data-key='{name}'], #digits [data-key='{name}']")
+
+
+def check_touch(page):
+    """A phone: the touch controls are buttons with accessible names and
+    data-key attributes; they start the title, answer the settings (digits
+    from the drawer) and, held, walk in hold-to-move mode."""
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
+              mobile=True)
+    page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    reload(page)
+    unnamed = page.evaluate("Array.from(document.querySelectorAll('#touch [data-key]'))"
+                            ".filter(b => b.tagName !== 'BUTTON' || !b.getAttribute('aria-label'))"
+                            ".map(b => b.dataset.key)")
+    keys = page.evaluate("Array.from(new Set(Array.from(document.querySelectorAll('#touch [data-key]'))"
+                         ".map(b => b.dataset.key)))")
+    if unnamed or not {"8", "2", "4", "6", "1", "3", "SPACE", "P", "S", "E", "Y", "N", "0", "9"} <= set(keys):
+        raise Failure(f"touch controls missing or without names: {keys}, unnamed {unnamed}")
+    press_until(page, "SPACE", shows(FLOOR_ONE), "the game started by touch", press=lambda k: touch_key(page, k))
+    wait_text(page, PANELS, 10, "the play screen's panels")
+    press_until(page, "S", shows(DIALOG), "the settings dialog by touch", press=lambda k: touch_key(page, k))
+    tap(page, "#digits-toggle")
+    answer_settings(page, "120", press=lambda k: touch_key(page, k))  # wireframe, hold to move, fastest
     time.sleep(0.5)
+    page.evaluate("window.touchKeys = []; const send = Veld.sendKey; "
+                  "Veld.sendKey = (k, c, r) => { touchKeys.push([k, r]); send(k, c, r); }; 1")
+    x, y = button_centre(page, "#pad [data-key='8']")
+    seen = set()
+    page.touch("touchStart", x, y)
+    for _ in range(12):
+        time.sleep(0.15)
+        seen.add(page.evaluate(CANVAS_HASH))
+    page.touch("touchEnd")
+    sent = page.evaluate("touchKeys.length")
+    time.sleep(0.4)
+    keys = page.evaluate("touchKeys")
+    repeats = sum(1 for k, r in keys if k == "8" and r)
+    if len(seen) < 4:
+        raise Failure(f"holding the 8 button did not walk ({len(seen)} different pictures in 1.8 s)")
+    if keys[0] != ["8", False] or repeats < 20 or len(keys) != sent:
+        raise Failure(f"the held 8 button did not repeat as a held key does, marked as repeats, "
+                      f"and stop when let go: {keys}")
+    log(f"touch: SPACE started the game, S 1 2 0 from the buttons and the digit drawer set "
+        f"hold-to-move, the held 8 walked ({len(seen)} pictures in 1.8 s, one press and "
+        f"{repeats} marked repeats) and stopped when let go")
+    page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+    page.call("Emulation.clearDeviceMetricsOverride")
+
+
+FAKE_PAD = """(() => {
+  const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+  window.veldPad = {index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0], buttons};
+  navigator.getGamepads = () => [window.veldPad];
+  const e = new Event('gamepadconnected');
+  e.gamepad = window.veldPad;
+  window.dispatchEvent(e);
+  return 1;
+})()"""
+
+
+def check_controller(page):
+    """A game controller (the standard layout, plugged in during play): A
+    fires, the d-pad held walks, Start pauses."""
+    reload(page)
+    start_game(page)
+    time.sleep(2.5)  # the floor's opening tune holds the first frame
+    page.evaluate(FAKE_PAD)
+    if not page.wait_for("Veld.pads[0] && !Veld.away", 3):
+        raise Failure(f"the page does not read the controller: {page.evaluate('[Veld.away, Veld.pads]')}")
+
+    def button(index):
+        page.evaluate(f"veldPad.buttons[{index}].pressed = true, 1")
+        time.sleep(0.1)
+        page.evaluate(f"veldPad.buttons[{index}].pressed = false, 1")
+
+    press_until(page, 9, shows("PAUSE!"), "the pause by the controller's Start", press=button)
+    press_until(page, 0, shows("PAUSE!", False), "the end of the pause by the controller's A",
+                press=button)
+    page.evaluate("veldPad.axes[0] = 0.9, 1")  # the stick right
+    seen = set()
+    for _ in range(8):
+        time.sleep(0.15)
+        seen.add(page.evaluate(CANVAS_HASH))
+    page.evaluate("veldPad.axes[0] = 0, 1")
+    if len(seen) < 3:
+        raise Failure("the controller's stick did not turn the view")
+    log(f"controller: Start paused, A played on, the stick turned the view ({len(seen)} pictures)")
+
+
+# --- Replays ----------------------------------------------------------------
+
+def read_replay(path):
+    """The key script in the form tests/whole/replay_test.cpp reads."""
+    clock, config, keys, checks = 0, "", [], []
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            word, _, rest = line.partition(" ")
+            if word == "clock":
+                h, m, sc = rest.split(":")
+                s, c = sc.split(".")
+                clock = ((int(h) * 60 + int(m)) * 60 + int(s)) * 100 + int(c)
+            elif word == "config":
+                config = "".join(v + "\r\n" for v in rest.split())
+            elif word == "at":
+                at, _, text = rest.partition(" ")
+                keys.append((float(at), " " if text == '" "' else text))
+            elif word == "check":
+                checks.append(float(rest))
+            else:
+                raise Failure(f"{path}: cannot read {line!r}")
+    return clock, config, keys, checks
+
+
+def split_checks(text):
+    checks = []
+    for line in text.splitlines(keepends=True):
+        if line.startswith("check "):
+            checks.append("")
+        if checks:
+            checks[-1] += line
+    return checks
+
+
+def check_replays(page, url):
+    """Every replay of tests/replays, played by the browser's WebAssembly
+    under a virtual clock: the same screen hash and text layer at every
+    checkpoint as the native build recorded."""
+    page.call("Page.navigate", url=url)
+    if not page.wait_for("typeof Module !== 'undefined' && Module.calledRun", 60, poll=0.1):
+        raise Failure("the replay module did not start")
+    folder = os.path.join(ROOT, "tests", "replays")
+    for name in sorted(n[:-7] for n in os.listdir(folder) if n.endswith(".replay")):
+        clock, config, keys, checks = read_replay(os.path.join(folder, name + ".replay"))
+        with open(os.path.join(folder, name + ".expected")) as f:
+            want = split_checks(f.read())
+        calls = [f"Module.ccall('veld_replay_key', null, ['number', 'string'], [{t}, {json.dumps(k)}]);"
+                 for t, k in keys]
+        calls += [f"Module.ccall('veld_replay_check', null, ['number'], [{t}]);" for t in checks]
+        start = time.monotonic()
+        seen = split_checks(page.evaluate(
+            "(() => {" + "".join(calls) + "return Module.ccall('veld_replay_run', 'string', "
+            f"['number', 'string'], [{clock}, {json.dumps(config)}]); }})()"))
+        if len(seen) != len(want):
+            raise Failure(f"replay {name}: {len(seen)} checkpoints reached, not {len(want)}")
+        for got, expected in zip(seen, want):
+            if got != expected:
+                raise Failure(f"replay {name} differs from the native build first at "
+                              f"{expected.splitlines()[0]!r}; the page shows:\n{got}")
+        log(f"replay {name}: all {len(want)} checkpoints as in the native build "
+            f"({time.monotonic() - start:.1f} s)")
+
+
+# --- Offline ----------------------------------------------------------------
+
+def check_offline(page, server, url):
+    """The service worker has kept the page: a reload with the server
+    stopped still plays, from the cache of this build."""
+    reload(page, hard=False)
+    if not page.wait_for("navigator.serviceWorker.controller && "
+                         "caches.keys().then(k => k.filter(n => n.startsWith('veldrake-')).length === 1)", 20):
+        raise Failure("no service worker controls the page with one cache of this build")
+    server.shutdown()
+    server.server_close()
+    reload(page, hard=False)
+    start_game(page)
+    cache = page.evaluate("caches.keys().then(k => k.join())")
+    log(f"offline: with the server stopped the page reloaded from {cache} and played")
+
+
+# --- The run ----------------------------------------------------------------
+
+HIDDEN_SECONDS = 30
+NATIVE = "native (veld-bench): BM_TitleFrame 43 us, BM_FrameStep 88 us, BM_Present (compose) 129 us"
+
+
+def watch_page(page):
+    page.call("Page.addScriptToEvaluateOnNewDocument", source=(
+        "window.veldViolations = []; document.addEventListener('securitypolicyviolation', "
+        "e => veldViolations.push(e.violatedDirective + ' ' + e.blockedURI));"))
+    for domain in ("Runtime", "Log", "Page", "Audits"):
+        page.call(domain + ".enable")
+
+
+def first_visit(page, server, base, site):
+    """A fresh browser: the bytes the page costs, its policy, its overlay."""
+    sent = server.sent[0]
+    navigate(page, base + "/")
+    # The service worker keeps the files offline: its fetches are part of
+    # the first visit, answered "not modified" from what the page loaded.
+    if not page.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))", 20):
+        raise Failure("the service worker did not install")
+    time.sleep(0.5)
+    first = server.sent[0] - sent
+    log(f"first visit: {first} bytes sent (before: {BYTES_BEFORE} bytes)")
+    check_policy(page, site)
+    check_start_overlay(page)
+    return first
+
+
+def run(page, target_id, browser_target, server, base, site, replay_url, reference, native, folder,
+        cpu):
+    watch_page(page)
+    first_visit(page, server, base, site)
     check_trig_tables(page)
+    time.sleep(0.5)
     check_title_texts(page, reference)
-    title = frame_figures(page, "the title", 3)
+    check_kept_keys(page)
+    title, title_cpu = frame_figures(page, "the title", 4, cpu)
 
     shipped = settings(page, "/game/VELDRAKE.CFG")
-    saved = page.wait_for("FS.analyzePath('/saved/VELDRAKE.CFG').exists", 5)
-    if not saved:
+    if not page.wait_for("FS.analyzePath('/saved/VELDRAKE.CFG').exists", 5):
         raise Failure("a fresh browser's storage was not seeded with the shipped settings")
     log(f"settings in a fresh browser: {shipped}")
 
@@ -458,11 +1054,23 @@ def run(page, server_port, reference):
     # whole view changes every frame and nothing on the floor is reached
     # that could hold the game.
     turn_right(page)
-    play = frame_figures(page, "play", 3)
+    starved = page.evaluate("Veld.starved")
+    play, play_cpu = frame_figures(page, "play", 4, cpu)
+    gap = page.evaluate("Veld.starved") - starved
+    log(f"sound in play: {gap} samples of silence the worklet had to fill in 4 s")
+    if gap > 4800:
+        raise Failure(f"the sound had gaps in play: {gap} samples missing")
     page.char_key("5")
-    idle_while_paused(page)
+    check_hidden(page, target_id, browser_target, cpu, HIDDEN_SECONDS)
+    check_lost_focus(page)
+    press_until(page, "p", shows("PAUSE!"), "the pause")
+    time.sleep(0.5)
+    cpu_figure(cpu, "paused", 4, 0.15)
+    press_until(page, "5", shows("PAUSE!", present=False), "the end of the pause")
 
     open_settings(page)
+    time.sleep(0.5)
+    cpu_figure(cpu, "in the settings dialog", 4, 0.15)
     answer_settings(page, "227")  # paint, hold to move, speed 7
     wanted = [1, 1, 14]
     if not page.wait_for("!Veld.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"
@@ -482,31 +1090,58 @@ def run(page, server_port, reference):
     wait_text(page, "* 2 : ペイント", 5, "the kept wall style in the settings dialog")
     answer_settings(page, "227")
     log(f"the settings survived a reload: {after}")
-    press_until(page, "e", shows("Hit [SPACE] to START"), "the title after \"e\" in play")
+    press_until(page, "e", shows(TITLE), "the title after \"e\" in play")
     check_aspect_toggle(page)
     check_farewell(page)
     check_fatal_error(page)
+    check_broken_settings(page, native, folder)
     check_without_audio(page)
+    check_screens(page)
+    check_touch(page)
+    check_controller(page)
+    check_slow_load(page, base + "/")
+    check_no_deprecation(page)
 
     errors = page.errors()
     if errors:
         raise Failure("the page logged errors:\n  " + "\n  ".join(errors))
     log("the page logged no errors")
+    check_offline(page, server, base + "/")
+    check_replays(page, replay_url)
+    log(NATIVE)
     return title, play
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--native-build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--web-build", default=os.path.join(ROOT, "build-web"))
     parser.add_argument("--report", help="also write what the test reports to this file")
     args = parser.parse_args()
+    start = time.monotonic()
     try:
         return test(args)
     finally:
+        log(f"browser test: {time.monotonic() - start:.0f} s in all")
         if args.report and os.path.isdir(os.path.dirname(os.path.abspath(args.report))):
             with open(args.report, "w") as f:
                 f.write("\n".join(REPORT) + "\n")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript"})
+
+    def log_message(self, *args):
+        pass
+
+
+def serve_tests(folder):
+    """The replay module's folder, which is no part of the page's site."""
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
 
 
 def test(args):
@@ -516,29 +1151,42 @@ def test(args):
     except Failure as failure:
         log(f"FAILED: {failure}")
         return 1
-    build(os.path.abspath(args.native_build), os.path.abspath(args.web_build))
+    native = os.path.abspath(args.native_build)
+    web = os.path.abspath(args.web_build)
+    site = build(native, web)
     with tempfile.TemporaryDirectory(prefix="veld-web-") as folder:
-        reference = reference_title(args.native_build, folder)
-        server = serve(args.web_build)
-        profile = os.path.join(folder, "profile")
-        os.mkdir(profile)
-        browser, port = start_browser(profile)
-        page = None
+        server = tests_server = browser = page = browser_target = None
         try:
-            page = open_page(port)
-            run(page, server.server_address[1], reference)
+            check_site_folder(site)
+            reference = reference_title(native, folder)
+            server = web_server.serve(site, quiet=True)
+            base = f"http://127.0.0.1:{server.server_address[1]}"
+            check_serving(base, site)
+            tests_server = serve_tests(os.path.join(web, "test"))
+            replay_url = f"http://127.0.0.1:{tests_server.server_address[1]}/replay.html"
+            profile = os.path.join(folder, "profile")
+            os.mkdir(profile)
+            browser, port = start_browser(profile)
+            page, target_id = open_page(port)
+            browser_target = open_browser_target(port)
+            run(page, target_id, browser_target, server, base, site, replay_url, reference, native,
+                folder, Cpu(browser))
         except Failure as failure:
             log(f"FAILED: {failure}")
             return 1
         finally:
-            if page:
-                page.close()
-            browser.terminate()
-            try:
-                browser.wait(10)
-            except subprocess.TimeoutExpired:
-                browser.kill()
-            server.shutdown()
+            for connection in (page, browser_target):
+                if connection:
+                    connection.close()
+            if browser:
+                browser.terminate()
+                try:
+                    browser.wait(10)
+                except subprocess.TimeoutExpired:
+                    browser.kill()
+            for s in (server, tests_server):
+                if s:
+                    s.shutdown()
     log("PASSED")
     return 0
 

@@ -1,6 +1,7 @@
 """A small client of the browser's DevTools protocol over a WebSocket, with
-the standard library only: enough to load a page, press keys, evaluate
-script and collect the page's console, log and exception events."""
+the standard library only: enough to load a page, press keys, touch it,
+evaluate script and collect the page's console, log and exception events,
+and (at the browser's own target) open and switch targets."""
 
 import base64
 import json
@@ -142,6 +143,12 @@ class Page:
             self.key(ch, "Digit" + ch, ord(ch), ch)
         else:
             self.key(ch, "Key" + ch.upper(), ord(ch.upper()), ch)
+
+    def touch(self, kind, x=None, y=None):
+        """A finger down ("touchStart"), moved or lifted ("touchEnd") at x, y
+        (CSS pixels)."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def errors(self):
         """What the page reported as errors: console errors, uncaught

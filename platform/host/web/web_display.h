@@ -1,5 +1,5 @@
-// The picture the page shows: the composed screen as canvas bytes, handed
-// to the page only when it has changed.
+// The picture the page shows: the composed screen in the canvas's byte
+// order, handed to the page only when the screen shows something new.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +12,17 @@ namespace veld {
 
 class WebDisplay {
  public:
-  WebDisplay();
-  // Composes what the screen shows and draws it when it differs from the
-  // picture on the canvas.
+  WebDisplay() : pixels_(Screen::kPageSize) {}
+  // Whether the screen shows something the page has not been given yet.
+  // Cheap when nothing has changed.
+  bool Stale(const Screen& screen);
+  // Composes the screen and hands it to the page when it is stale.
   void Show(const Screen& screen);
 
  private:
-  PictureState picture_;  // what shown_ was composed from
-  std::vector<uint32_t> composed_;
-  std::vector<uint32_t> shown_;
-  std::vector<uint32_t> rgba_;  // shown_ as the canvas's R, G, B, A bytes
-  bool drawn_ = false;
+  PictureState picture_;
+  bool stale_ = true;
+  std::vector<uint32_t> pixels_;  // as the canvas holds them
 };
 
 }  // namespace veld

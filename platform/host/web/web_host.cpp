@@ -16,8 +16,11 @@
 namespace veld {
 namespace {
 
-// Longest return to the browser; a wait for a key wakes at once anyway.
-constexpr double kLongestWaitMs = 50;
+constexpr double kSaveCheckMs = 250;
+// While no music plays the play ticks change nothing the programs see, so
+// a wait need not wake for them; it still comes back this soon for the
+// programs' clock-of-day waits.
+constexpr double kIdleWaitMs = 50;
 
 double Now() { return emscripten_get_now(); }
 
@@ -46,26 +49,75 @@ void WebHost::Attach(Platform& platform) {
 uint64_t WebHost::PlayTicks() const { return ticker_ ? ticker_->Ticks() : 0; }
 
 void WebHost::Pump() {
-  if (finished_) return;
+  if (finished_ || suspended_) return;
   double now = Now();
   while (!keys_.empty()) {
     platform_->system.PushKey(std::move(keys_.front().key), keys_.front().repeat);
     keys_.pop_front();
   }
   ticker_->CatchUp(now);
+  AskForSoundIfDue(now);
   RefreshIfDue(now);
 }
 
-// Back to the browser until the next timer tick or refresh; a key or an
-// audio request (which brings ticks) ends the wait sooner.
+// The page rests the audio while nothing plays; music on the timer asks
+// for it again (once, until the audio ticks).
+void WebHost::AskForSoundIfDue(double now) {
+  if (ticker_->FromAudio(now) || !platform_->music.Playing()) {
+    sound_asked_ = false;
+    return;
+  }
+  if (sound_asked_) return;
+  sound_asked_ = true;
+  veld_web_sound_wanted();
+}
+
+// Back to the browser until the ticks or the screen need the module again;
+// a key or an audio request (which brings ticks) ends the wait sooner.
 void WebHost::WaitTick() {
   Pump();
+  if (suspended_) {
+    SleepWhileSuspended();
+    Pump();
+    return;
+  }
   double now = Now();
-  double until = std::min({refresh_.NextMs(), ticker_->NextTimerTickMs(now), now + kLongestWaitMs});
+  SaveSoon(now);
+  double until = NextWakeMs(now);
   work_ms_ += now - awake_since_;
   veld_web_wait(std::max(0.0, until - now));
   awake_since_ = Now();
   Pump();
+}
+
+// A screen that shows what the page has and owes no flip needs no refresh
+// while the programs wait: an unchanged screen wakes nobody.
+double WebHost::NextWakeMs(double now) {
+  double until = platform_->music.Playing() ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
+  Screen& screen = platform_->screen;
+  if (screen.FlipUnshown() || display_.Stale(screen)) until = std::min(until, refresh_.NextMs());
+  return until;
+}
+
+// No timer at all: only the page's resume (or a key, an audio request)
+// wakes the module, and it sleeps again until the page is back.
+void WebHost::SleepWhileSuspended() {
+  work_ms_ += Now() - awake_since_;
+  while (suspended_) veld_web_wait(-1);
+  awake_since_ = Now();
+  last_frame_ = -1;  // the time away is no frame's interval
+}
+
+void WebHost::SetSuspended(bool suspended) {
+  if (suspended == suspended_ || !ticker_) return;
+  suspended_ = suspended;
+  double now = Now();
+  if (suspended) {
+    ticker_->Suspend(now);
+  } else {
+    ticker_->Resume(now);
+    refresh_.Start(now);
+  }
 }
 
 int32_t WebHost::TimeOfDayCentis() { return LocalTimeOfDayCentis(); }
@@ -77,8 +129,16 @@ void WebHost::RefreshIfDue(double now) {
   display_.Show(screen);
   screen.MarkShown();
   if (flipped) RecordFrame(now);
-  store_.SaveIfChanged();
+  SaveSoon(now);
   refresh_.Shown(now);
+}
+
+// The settings file is looked at a few times a second, not at every wait:
+// each look is a file system call of the page's script.
+void WebHost::SaveSoon(double now) {
+  if (now - last_save_check_ < kSaveCheckMs) return;
+  last_save_check_ = now;
+  store_.SaveIfChanged();
 }
 
 void WebHost::RecordFrame(double now) {
@@ -95,6 +155,8 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool repeat) 
   keys_.push_back(PageKey{std::move(k), repeat});
   return true;
 }
+
+bool WebHost::Playing() const { return platform_ && platform_->music.Playing(); }
 
 float* WebHost::Fill(int samples) {
   samples_.resize(static_cast<size_t>(std::max(samples, 0)));

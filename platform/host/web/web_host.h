@@ -1,8 +1,10 @@
-// The browser host: presents the machine on the page's canvas at 60 Hz,
-// feeds it the keys the page hands over, the page's clock and the 600 Hz
-// play tick, sounds its voice through Web Audio, and keeps VELDRAKE.CFG in
-// the browser's storage. Every wait returns to the browser until the next
-// tick, refresh, key or audio request.
+// The browser host: presents the machine on the page's canvas, refreshes
+// it at 60 Hz, feeds it the keys the page hands over, the page's clock and
+// the 600 Hz play tick, sounds its voice through an audio worklet, and keeps
+// VELDRAKE.CFG in the browser's storage. Every wait returns to the browser
+// until the next batch of ticks, a refresh the screen needs, a key or an
+// audio request. A suspended host (a hidden or inactive page) gives no
+// ticks and no refreshes: the programs stand exactly where they were.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,9 @@ class WebHost final : public Host {
   // `repeat`: the browser's repeat of a held key (KeyboardEvent.repeat).
   bool KeyDown(std::string_view key, std::string_view code, bool repeat);
   float* Fill(int samples);
+  // Whether the music queue holds anything or a beep sounds.
+  bool Playing() const;
+  void SetSuspended(bool suspended);
   // The text layer's rows that show something, one UTF-8 line each.
   const std::string& TextLines();
 
@@ -55,6 +60,10 @@ class WebHost final : public Host {
  private:
   void RefreshIfDue(double now);
   void RecordFrame(double now);
+  double NextWakeMs(double now);
+  void SleepWhileSuspended();
+  void SaveSoon(double now);
+  void AskForSoundIfDue(double now);
 
   static WebHost* current_;
   Platform* platform_ = nullptr;
@@ -73,6 +82,9 @@ class WebHost final : public Host {
   double work_ms_ = 0;      // awake time since the last shown frame
   double last_frame_ = -1;  // when the last frame was shown
   bool finished_ = false;
+  bool suspended_ = false;
+  bool sound_asked_ = false;
+  double last_save_check_ = -1e300;
 };
 
 }  // namespace veld

@@ -1,12 +1,13 @@
-// The module's calls into the page (see web_page.h); the page's own side is
-// the Veld object of web_page.js.
+// The module's calls into the page (see web_page.h); the page's side is the
+// Veld object of veld-page.js and web_page.js.
 mergeInto(LibraryManager.library, {
-  veld_web_present: function(rgba) { Veld.present(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4)); },
+  veld_web_present: function(pixels) { Veld.present(pixels); },
   veld_web_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) { Veld.sleep(ms, wakeUp); });
   },
   veld_web_persist: function() { Veld.persist(); },
   veld_web_finish: function(lines, fatal) { Veld.finish(UTF8ToString(lines), fatal != 0); },
   veld_web_frame: function(work, interval) { Veld.frame(work, interval); },
+  veld_web_sound_wanted: function() { Veld.soundWanted(); },
   veld_web_storage_ok: function() { return Veld.storageOk ? 1 : 0; },
 });

@@ -1,15 +1,18 @@
 // What the host asks of the page's script (web_library.js): the canvas, the
 // wait that hands control back to the browser, the storage and the lines
-// shown below the picture.
+// the programs left at the end.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
-// Draws 640 x 400 RGBA bytes on the canvas.
-void veld_web_present(const uint8_t* rgba);
-// Returns to the browser for up to ms milliseconds; a key or an audio
-// request ends the wait sooner.
+// Hands over the composed picture: 640 x 400 words whose bytes are R, G, B,
+// A, which the page draws at its next animation frame. The words stay where
+// they are until the next call.
+void veld_web_present(const uint32_t* pixels);
+// Returns to the browser for up to ms milliseconds, or with ms < 0 until the
+// page has something for the module; a key, an audio request or a change of
+// the page's visibility ends the wait sooner.
 void veld_web_wait(double ms);
 // Writes the saved folder through to the browser's persistent storage.
 void veld_web_persist();
@@ -17,6 +20,9 @@ void veld_web_persist();
 void veld_web_finish(const char* lines, int fatal);
 // One shown frame: the time spent on it and the time since the last one.
 void veld_web_frame(double work_ms, double interval_ms);
+// Music is to play while the tick runs on the timer: the page starts the
+// audio again if it rested it during a silence.
+void veld_web_sound_wanted();
 // Whether the persistent storage could be read at start.
 int veld_web_storage_ok();
 }

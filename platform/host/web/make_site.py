@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Assembles the page a web server needs into one folder (emptied first):
+the given files, each compressible one beside its gzip form (for servers
+that send a pre-compressed file); the page's script and the service worker
+get the cache version made from the files' contents, so a new build
+replaces what a browser has cached, the page the bytes its loading bar
+counts and the service worker the list of the files it keeps offline.
+
+    make_site.py OUT_DIR FILE...
+"""
+
+import gzip
+import hashlib
+import os
+import shutil
+import sys
+
+# Files worth compressing; PNG pictures are compressed already.
+COMPRESSED = (".html", ".css", ".js", ".wasm", ".data", ".webmanifest")
+WORKER = "veld-sw.js"
+PAGE = "veld-page.js"
+LOADED = ("veld.wasm", "veld.data")  # what the page's loading bar counts
+
+
+def gzip_beside(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    # No name or time in the header: the same build gives the same bytes.
+    with open(path + ".gz", "wb") as out:
+        with gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=out, mtime=0) as z:
+            z.write(data)
+
+
+def version(out, names):
+    digest = hashlib.sha256()
+    for name in sorted(names):
+        with open(os.path.join(out, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
+    return digest.hexdigest()[:16]
+
+
+def write_worker(out, names, build):
+    path = os.path.join(out, WORKER)
+    with open(path) as f:
+        text = f.read()
+    kept = [n for n in sorted(names) if n != WORKER]
+    files = ", ".join(f"'{n}'" for n in ["./"] + kept)
+    text = text.replace("'@VERSION@'", f"'{build}'").replace("'@FILES@'", files)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def write_page(out, build):
+    total = sum(os.path.getsize(os.path.join(out, n)) for n in LOADED)
+    path = os.path.join(out, PAGE)
+    with open(path) as f:
+        text = f.read()
+    text = text.replace("'@LOAD_BYTES@'", str(total)).replace("'@VERSION@'", f"'{build}'")
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main(out, files):
+    if os.path.isdir(out):
+        shutil.rmtree(out)
+    os.makedirs(out)
+    names = []
+    for path in files:
+        name = os.path.basename(path)
+        shutil.copyfile(path, os.path.join(out, name))
+        names.append(name)
+    build = version(out, names)  # of every file as it came, templates included
+    write_page(out, build)
+    write_worker(out, names, build)
+    for name in names:
+        if name.endswith(COMPRESSED):
+            gzip_beside(os.path.join(out, name))
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    sys.exit(main(sys.argv[1], sys.argv[2:]))

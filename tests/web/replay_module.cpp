@@ -1,0 +1,97 @@
+// The browser test's replay module: the same programs, built by the same
+// compiler with the same options as the page, on the headless host, so a
+// key script runs in the browser's WebAssembly under a virtual clock. The
+// test reads tests/replays/*.replay, hands over its keys and checkpoints,
+// and compares what comes back with the *.expected recordings of the native
+// build: the same hash of the shown screen and the same text layer at every
+// checkpoint.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/programs.h"
+#include "platform/compose.h"
+#include "platform/host/headless.h"
+#include "platform/host/text_output.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+
+namespace veld {
+namespace {
+
+struct Keys {
+  double at;
+  std::string text;
+};
+std::vector<Keys> keys;
+std::vector<double> checks;
+std::string result;
+
+// FNV-1a over the composed picture's words, byte by byte from the lowest:
+// the hash the native replays record.
+uint64_t ScreenHash(const Screen& screen) {
+  std::vector<uint32_t> argb(Screen::kPageSize);
+  ComposeRgba(screen, argb.data());
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t p : argb)
+    for (int b = 0; b < 4; ++b) h = (h ^ ((p >> (8 * b)) & 0xFF)) * 1099511628211ull;
+  return h;
+}
+
+// A checkpoint as the recordings hold it: a header, then the 25 text rows.
+std::string Checkpoint(double t, const Screen& screen) {
+  std::ostringstream out;
+  out << "check " << t << " screen " << std::hex << ScreenHash(screen) << "\n";
+  for (std::string row : TextLayerLines(screen)) {
+    row.erase(row.find_last_not_of(' ') + 1);
+    out << "|" << (row.empty() ? "" : " " + row) << "\n";
+  }
+  return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& contents) {
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+  }
+}
+
+}  // namespace
+}  // namespace veld
+
+extern "C" {
+
+// Shift-JIS keys delivered at virtual time `at`, one key per character.
+EMSCRIPTEN_KEEPALIVE void veld_replay_key(double at, const char* text) {
+  veld::keys.push_back({at, text});
+}
+
+EMSCRIPTEN_KEEPALIVE void veld_replay_check(double at) { veld::checks.push_back(at); }
+
+// Plays the title with the keys so far from the clock (hundredths since
+// midnight) and VELDRAKE.CFG's contents, until half a second after the last
+// checkpoint; the checkpoints seen, in the recordings' form.
+EMSCRIPTEN_KEEPALIVE const char* veld_replay_run(int clock_centis, const char* config) {
+  using namespace veld;
+  veld::WriteFile("/game/VELDRAKE.CFG", config);
+  HeadlessHost host(clock_centis);
+  Platform platform(host);
+  platform.system.SetDirectory("/game");
+  for (const Keys& k : keys) host.AddKeys(k.at, k.text);
+  result.clear();
+  for (double t : checks)
+    host.AddAction(t, [t](Platform& p) { result += Checkpoint(t, p.screen); });
+  host.SetTimeLimit(checks.empty() ? 1 : checks.back() + 0.5);
+  RunShell(platform, AllPrograms(), "VELDOPEN");
+  keys.clear();
+  checks.clear();
+  return result.c_str();
+}
+
+}  // extern "C"
+
+int main() { return 0; }
