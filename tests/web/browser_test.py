@@ -898,7 +898,7 @@ def check_controller(page):
 
     def button(index):
         page.evaluate(f"veldPad.buttons[{index}].pressed = true, 1")
-        time.sleep(0.1)
+        time.sleep(0.25)  # a poll of the pads can come late on a busy machine
         page.evaluate(f"veldPad.buttons[{index}].pressed = false, 1")
 
     press_until(page, 9, shows("PAUSE!"), "the pause by the controller's Start", press=button)
