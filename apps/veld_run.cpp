@@ -387,13 +387,13 @@ int PlayDemo(const Options& o) {
   veld::ShellResult result =
       veld::RunShell(platform, veld::AllPrograms(), demo->header.program, &player);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  veld::DemoPlayer::Outcome outcome = player.Finish(result);
-  if (!o.timedemo) ReportEnd(result);
+  const bool diverged = player.Finish(result) == veld::DemoPlayer::Outcome::Diverged;
+  if (diverged)
+    Report(player.Divergence());  // the run's end is this
+  else if (!o.timedemo)
+    ReportEnd(result);
   bool ok = outputs.Write(o, host, platform.screen);
-  if (outcome == veld::DemoPlayer::Outcome::Diverged) {
-    Report(player.Divergence());
-    return 1;
-  }
+  if (diverged) return 1;
   if (o.timedemo) {
     std::printf("%s\n",
                 veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
