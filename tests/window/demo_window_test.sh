@@ -3,16 +3,17 @@
 # Under a virtual X display (Xvfb) with SDL's dummy sound driver, so no sound
 # card is needed, VELDOPEN --record is played with keys sent by xdotool: a
 # few seconds of the title, the game with its music, the settings dialog (to
-# the fastest speed, where the creatures kill a player who stands still
-# within half a minute), the death and "y" to play on, a walk, back to the
-# title and the farewell. Then veld-run plays the demo back headless and
+# the fastest speed, where the creatures soon kill a player who stands
+# still), the death and "y" to play on, a walk, back to the title and the
+# farewell. Then veld-run plays the demo back headless and
 # must find every screen checksum equal; the window plays it too, fast
 # (--timedemo), and at its own pace until Esc ends it.
 #   demo_window_test.sh GAME_DIR
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# Exits 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -euo pipefail
 game=$1
-for tool in Xvfb xdotool; do
+here=$(dirname "$0")
+for tool in Xvfb xdotool python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
     exit 77
@@ -34,8 +35,13 @@ trap cleanup EXIT
 export DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
+# A failed run keeps its demo for a look.
 fail() {
   echo "FAIL: $*"
+  if [ -f "$work/window.dem" ]; then
+    cp "$work/window.dem" "${TMPDIR:-/tmp}/veld-window-test.dem"
+    echo "the demo is kept as ${TMPDIR:-/tmp}/veld-window-test.dem"
+  fi
   exit 1
 }
 
@@ -54,7 +60,7 @@ wait_window() {
 
 mkdir "$work/game"
 for f in "$game"/*; do
-  case "$(basename "$f")" in *.PNG | *.png | *.wav | VELDRAKE.CFG) ;; *) [ -f "$f" ] && cp "$f" "$work/game/" ;; esac
+  case "$(basename "$f")" in *.PNG | *.png | *.wav | VELDRAKE.CFG) ;; *) if [ -f "$f" ]; then cp "$f" "$work/game/"; fi ;; esac
 done
 printf '13\r\n0\r\n4\r\n0\r\n' >"$work/game/VELDRAKE.CFG"
 
@@ -72,14 +78,26 @@ key() {
 }
 key 3                       # the title spins
 key 3 space                 # floor 1, its tune playing
-key 1 8                     # a step ahead (one-press: on until 5)
-key 1 5 6 5 space           # stop, turn, stop, fire
-key 1 s 2 1 0               # settings: paint, one-press, speed 0
-# Standing still until the creatures win, which takes from twenty seconds
-# to a minute by the maze: a y now and then dismisses "game over" and then
-# answers the continue question, and changes nothing in play.
-for _ in $(seq 45); do key 1.2 y; done
-key 1 8 5 4 space
+key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
+# Standing still until the creatures win: from twenty seconds to a minute
+# or two by the maze. The window's own screenshot key (F12, no key of the
+# programs) shows when the continue question has come; x ends the
+# game-over wait before it.
+question=""
+for _ in $(seq 150); do
+  rm -f "$work"/game/VELD*.PNG
+  key 0.3 F12
+  shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
+  if [ -n "$shot" ] && python3 "$here/question_shown.py" "$shot"; then
+    question=yes
+    break
+  fi
+  key 1 x
+done
+[ -n "$question" ] || fail "the continue question never came"
+rm -f "$work"/game/VELD*.PNG
+key 2 y                     # play on where the player fell
+key 1 8 5 6 5 4 space       # walk, stop, turn, fire
 # e quits to the title and there ends with the farewell; at a question it
 # answers (the creatures may have won again), so it goes on until the end.
 for _ in $(seq 8); do
@@ -112,7 +130,8 @@ for second in $(awk '/^screen /{s=$2} /^key y$/{print s}' "$demo" | uniq); do
     2>/dev/null || fail "headless playback to ${second} s"
   if grep -q 'ＣＯＮＴＩＮＵＥ' "$work/asked.txt"; then asked=$second; break; fi
 done
-[ -n "$asked" ] || fail "the player never died: no continue question before a y"
+[ -n "$asked" ] || fail "the player never died: no continue question before a y; the demo's events:
+$(grep -E '^(key|held|run|timer|end) ' "$demo" | tail -40)"
 echo "continue question at ${asked} s"
 
 # The window plays it too: as fast as it can, checked to the end ...
