@@ -1,19 +1,26 @@
 // veld-run: runs the programs on the headless host with a virtual clock and a
 // script of keys, writing snapshots, the sound and the text layer on request;
 // or plays one music text.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "platform/demo/demo_player.h"
+#include "platform/demo/demo_recorder.h"
 #include "platform/host/headless.h"
+#include "platform/host/headless_playback.h"
 #include "platform/host/headless_shots.h"
 #include "platform/host/text_output.h"
 #include "platform/host/voice.h"
@@ -29,11 +36,16 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: veld-run [--dir DIR] [--clock HH:MM:SS.CC] [--key T=TEXT]... [--hold T1-T2=KEY]...\n"
     "                [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE] [--until T]\n"
-    "                [--realtime] PROGRAM\n"
+    "                [--realtime] [--record DEMO] PROGRAM\n"
+    "       veld-run [--dir DIR] [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE]\n"
+    "                [--until T] [--realtime] --playdemo DEMO\n"
+    "       veld-run [--dir DIR] --timedemo DEMO\n"
     "       veld-run --play TEXT [--wav FILE.wav]\n"
     "T is virtual seconds from the start of the run (decimal); the clock starts at 00:00:00.00\n"
     "unless --clock sets it. --hold presses one KEY at T1 and holds it until T2: it repeats\n"
-    "as a keyboard's key does, 30 times a second after half a second.\n";
+    "as a keyboard's key does, 30 times a second after half a second. --record writes the\n"
+    "run as a demo; --playdemo plays one back in virtual time (checking every screen checksum),\n"
+    "--timedemo as fast as it can, printing the frames, machine and wall seconds.\n";
 
 // Longest virtual time a script may name: far beyond any run, far below overflow.
 constexpr double kMaxSeconds = 1e7;
@@ -59,6 +71,9 @@ struct Options {
   std::optional<double> until;
   bool realtime = false;
   std::optional<std::string> play;
+  std::optional<fs::path> record;
+  std::optional<fs::path> playdemo;
+  bool timedemo = false;
   std::string program;
 };
 
@@ -174,6 +189,11 @@ bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional
     o.realtime = true;
   } else if (arg == "--play") {
     SetOnce(o.play, in.Value(arg), arg);
+  } else if (arg == "--record") {
+    SetOnce(o.record, fs::path(in.Value(arg)), arg);
+  } else if (arg == "--playdemo" || arg == "--timedemo") {
+    SetOnce(o.playdemo, fs::path(in.Value(arg)), "--playdemo or --timedemo");
+    o.timedemo = arg == "--timedemo";
   } else {
     return false;
   }
@@ -183,7 +203,15 @@ bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional
 void CheckPlayAlone(const Options& o, bool dir, bool clock) {
   bool others = dir || clock || !o.keys.empty() || !o.holds.empty() || !o.shots.empty() || o.text || o.until ||
                 o.realtime || !o.program.empty();
-  if (others) throw UsageError{"--play takes only --wav"};
+  if (others || o.record || o.playdemo) throw UsageError{"--play takes only --wav"};
+}
+
+// A demo brings its own clock, keys and program.
+void CheckDemoAlone(const Options& o, bool clock) {
+  if (clock || !o.keys.empty() || !o.holds.empty() || o.record || !o.program.empty())
+    throw UsageError{"a demo's playback takes no --clock, --key, --hold, --record or PROGRAM"};
+  if (o.timedemo && (o.realtime || o.until || !o.shots.empty() || o.wav || o.text))
+    throw UsageError{"--timedemo takes only --dir"};
 }
 
 Options ParseArgs(int argc, char** argv) {
@@ -200,6 +228,8 @@ Options ParseArgs(int argc, char** argv) {
   }
   if (o.play) {
     CheckPlayAlone(o, dir.has_value(), clock.has_value());
+  } else if (o.playdemo) {
+    CheckDemoAlone(o, clock.has_value());
   } else if (o.program.empty()) {
     throw UsageError{"no program named"};
   }
@@ -272,30 +302,104 @@ bool SaveSound(const SoundRecorder& sound, const fs::path& path) {
 
 // --- The two kinds of run ---------------------------------------------------
 
+// What --shot, --wav, --until and --realtime ask of a run.
+struct Outputs {
+  explicit Outputs(veld::HeadlessHost& host, const Options& o) : shots(host) {
+    for (const Timed& at : o.shots) shots.Add(at.seconds, at.value);
+    if (o.wav) host.SetTickHook([this](veld::Platform& p) { sound.Tick(p); });
+    if (o.until) host.SetTimeLimit(*o.until);
+    if (o.realtime) host.SetRealtime();
+  }
+  // Writes what was asked for; false when something could not be written.
+  bool Write(const Options& o, const veld::HeadlessHost& host, const veld::Screen& screen) const {
+    double end_seconds =
+        static_cast<double>(host.PlayTicks()) / veld::HeadlessHost::kTicksPerSecond;
+    bool ok = CheckShots(shots, end_seconds);
+    if (o.text && !WriteTextFile(screen, *o.text)) {
+      Report("cannot write " + o.text->string());
+      ok = false;
+    }
+    if (o.wav) ok = SaveSound(sound, *o.wav) && ok;
+    return ok;
+  }
+
+  veld::ShotSchedule shots;
+  SoundRecorder sound;
+};
+
+std::optional<veld::DemoRecorder> MakeRecorder(const Options& o, veld::HeadlessHost& host,
+                                               veld::ShellObserver& reporter) {
+  if (!o.record) return std::nullopt;
+  std::string error;
+  std::optional<veld::DemoHeader> header =
+      veld::CanWriteDemo(*o.record, error)
+          ? veld::RecordingHeader(o.dir, o.clock_centis, o.program, error)
+          : std::nullopt;
+  if (!header) throw std::runtime_error(error);
+  return std::optional<veld::DemoRecorder>(std::in_place, host, std::move(*header), &reporter);
+}
+
 int RunScript(const Options& o) {
   veld::HeadlessHost host(o.clock_centis);
-  veld::Platform platform(host);
+  RunReporter reporter;
+  std::optional<veld::DemoRecorder> recorder = MakeRecorder(o, host, reporter);
+  veld::Platform platform(recorder ? static_cast<veld::Host&>(*recorder) : host);
   platform.system.SetDirectory(o.dir);
   for (const Timed& key : o.keys) host.AddKeys(key.seconds, veld::Sjis(key.value));
   for (const HeldKey& h : o.holds) host.AddHeldKey(h.from, h.until, veld::Sjis(h.key));
-  veld::ShotSchedule shots(host);
-  for (const Timed& at : o.shots) shots.Add(at.seconds, at.value);
-  SoundRecorder sound;
-  if (o.wav) host.SetTickHook([&sound](veld::Platform& p) { sound.Tick(p); });
-  if (o.until) host.SetTimeLimit(*o.until);
-  if (o.realtime) host.SetRealtime();
+  Outputs outputs(host, o);
 
-  RunReporter reporter;
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), o.program, &reporter);
+  veld::ShellObserver* observer =
+      recorder ? static_cast<veld::ShellObserver*>(&*recorder) : &reporter;
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), o.program, observer);
   ReportEnd(result);
-  double end_seconds = static_cast<double>(host.PlayTicks()) / veld::HeadlessHost::kTicksPerSecond;
-  bool ok = CheckShots(shots, end_seconds);
-  if (o.text && !WriteTextFile(platform.screen, *o.text)) {
-    Report("cannot write " + o.text->string());
-    ok = false;
+  bool ok = outputs.Write(o, host, platform.screen);
+  if (recorder) {
+    std::string error;
+    if (!veld::SaveDemo(*o.record, recorder->Finish(result), error)) {
+      Report(error);
+      ok = false;
+    }
   }
-  if (o.wav) ok = SaveSound(sound, *o.wav) && ok;
   return result.how == veld::ShellResult::How::Fatal || !ok ? 1 : 0;
+}
+
+// Plays a demo in a scratch copy of the game directory, so the player's own
+// settings stay as they are.
+int PlayDemo(const Options& o) {
+  std::string error;
+  std::optional<veld::Demo> demo = veld::LoadDemo(*o.playdemo, error);
+  std::unique_ptr<veld::ScratchGameDir> scratch =
+      demo ? veld::ScratchGameDir::Make(o.dir, demo->header, error) : nullptr;
+  if (!scratch) {
+    Report(error);
+    return 1;
+  }
+  veld::HeadlessHost host(demo->header.clock_centis);
+  veld::HeadlessPlayback machine(host);
+  RunReporter reporter;
+  veld::DemoPlayer player(*demo, o.playdemo->string(), machine, o.timedemo ? nullptr : &reporter);
+  veld::Platform platform(player);
+  platform.system.SetDirectory(scratch->Path());
+  Outputs outputs(host, o);
+
+  const auto start = std::chrono::steady_clock::now();
+  veld::ShellResult result =
+      veld::RunShell(platform, veld::AllPrograms(), demo->header.program, &player);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  const bool diverged = player.Finish(result) == veld::DemoPlayer::Outcome::Diverged;
+  if (diverged)
+    Report(player.Divergence());  // the run's end is this
+  else if (!o.timedemo)
+    ReportEnd(result);
+  bool ok = outputs.Write(o, host, platform.screen);
+  if (diverged) return 1;
+  if (o.timedemo) {
+    std::printf("%s\n",
+                veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
+    std::fflush(stdout);
+  }
+  return ok ? 0 : 1;
 }
 
 // The text is played as a program would play it, from the program-start
@@ -339,7 +443,8 @@ int main(int argc, char** argv) {
     options.dir = *game_dir;
   }
   try {
-    return options.play ? PlayText(options) : RunScript(options);
+    if (options.play) return PlayText(options);
+    return options.playdemo ? PlayDemo(options) : RunScript(options);
   } catch (const std::exception& e) {
     Report(e.what());
     return 1;

@@ -1,16 +1,24 @@
 // VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
 // with the one it is named after (VELD_FIRST_PROGRAM), in a window.
+//   PROGRAM [--record DEMO | --playdemo DEMO | --timedemo DEMO]
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
 #include "apps/window_icon.h"
+#include "platform/demo/demo_player.h"
+#include "platform/demo/demo_recorder.h"
 #include "platform/host/sdl.h"
+#include "platform/host/sdl_playback.h"
 #include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
@@ -18,11 +26,53 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr auto kFarewellShown = std::chrono::seconds(3);
 
 // One class for the three programs, whichever starts: they share one window
 // across program switches, and the desktop entry (StartupWMClass) names it.
 constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWindowIconSize};
+
+constexpr const char* kUsage =
+    "usage: " VELD_FIRST_PROGRAM " [--record DEMO | --playdemo DEMO | --timedemo DEMO]\n";
+
+struct Options {
+  enum class Mode { Play, Record, PlayDemo, TimeDemo } mode = Mode::Play;
+  fs::path file;
+  std::optional<veld::Demo> demo;  // to play, read before the window opens
+};
+
+void Say(const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, line.c_str());
+}
+
+// A demo that cannot be played or written says so before any window opens.
+bool CheckDemoFile(Options& o) {
+  std::string error;
+  bool ok = true;
+  if (o.mode == Options::Mode::Record) {
+    ok = veld::CanWriteDemo(o.file, error);
+  } else if (o.mode != Options::Mode::Play) {
+    o.demo = veld::LoadDemo(o.file, error);
+    ok = o.demo.has_value();
+  }
+  if (!ok) Say(error);
+  return ok;
+}
+
+// Nothing when the arguments are not one of the usage's forms.
+std::optional<Options> ParseArgs(int argc, char** argv) {
+  if (argc == 1) return Options{};
+  if (argc != 3) return std::nullopt;
+  static constexpr std::pair<std::string_view, Options::Mode> kOptions[] = {
+      {"--record", Options::Mode::Record},
+      {"--playdemo", Options::Mode::PlayDemo},
+      {"--timedemo", Options::Mode::TimeDemo}};
+  for (const auto& [name, mode] : kOptions)
+    if (argv[1] == name) return Options{mode, argv[2], std::nullopt};
+  return std::nullopt;
+}
 
 // The farewell line stays with the user as the program's last output.
 void WriteTextLayer(const veld::Screen& screen) {
@@ -37,12 +87,7 @@ struct SoundStop {
   ~SoundStop() { host.StopSound(); }
 };
 
-int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
-  veld::Platform platform(host);
-  SoundStop sound_stop{host};
-  platform.system.SetDirectory(game_dir);
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM);
-  host.StopSound();  // the run is over: silence
+int ShowEnd(veld::SdlHost& host, const veld::Platform& platform, const veld::ShellResult& result) {
   switch (result.how) {
     case veld::ShellResult::How::Ended:
       WriteTextLayer(platform.screen);
@@ -59,24 +104,109 @@ int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
   return 0;
 }
 
+int Run(veld::SdlHost& host, const fs::path& game_dir) {
+  veld::Platform platform(host);
+  SoundStop sound_stop{host};
+  platform.system.SetDirectory(game_dir);
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM);
+  host.StopSound();  // the run is over: silence
+  return ShowEnd(host, platform, result);
+}
+
+// The whole run, as the programs saw it, is written when it ends however it
+// ends (the farewell, a fatal error, a closed window).
+int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file) {
+  std::string error;
+  std::optional<veld::DemoHeader> header =
+      veld::RecordingHeader(game_dir, host.TimeOfDayCentis(), VELD_FIRST_PROGRAM, error);
+  if (!header) {
+    Say(error);
+    return 1;
+  }
+  host.DeferTicks();
+  veld::DemoRecorder recorder(host, std::move(*header));
+  veld::Platform platform(recorder);
+  SoundStop sound_stop{host};
+  platform.system.SetDirectory(game_dir);
+  veld::ShellResult result =
+      veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM, &recorder);
+  host.StopSound();
+  if (!veld::SaveDemo(file, recorder.Finish(result), error)) {
+    Say(error);
+    ShowEnd(host, platform, result);
+    return 1;
+  }
+  Say("demo saved as " + file.string());
+  return ShowEnd(host, platform, result);
+}
+
+int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& demo,
+             const fs::path& file, bool timed) {
+  std::string error;
+  std::unique_ptr<veld::ScratchGameDir> scratch =
+      veld::ScratchGameDir::Make(game_dir, demo.header, error);
+  if (!scratch) {
+    Say(error);
+    return 1;
+  }
+  veld::SdlPlayback machine(
+      host, timed ? veld::SdlPlayback::Pace::Fastest : veld::SdlPlayback::Pace::Recorded);
+  veld::DemoPlayer player(demo, file.string(), machine);
+  veld::Platform platform(player);
+  SoundStop sound_stop{host};
+  platform.system.SetDirectory(scratch->Path());
+  const auto start = std::chrono::steady_clock::now();
+  veld::ShellResult result =
+      veld::RunShell(platform, veld::AllPrograms(), demo.header.program, &player);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  host.StopSound();
+  switch (player.Finish(result)) {
+    case veld::DemoPlayer::Outcome::Diverged: Say(player.Divergence()); return 1;
+    case veld::DemoPlayer::Outcome::Stopped: return 0;
+    case veld::DemoPlayer::Outcome::Matched: break;
+  }
+  if (timed) {
+    std::printf("%s\n",
+                veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
+    std::fflush(stdout);
+  }
+  return ShowEnd(host, platform, result);
+}
+
+int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
+  switch (o.mode) {
+    case Options::Mode::Play: return Run(host, game_dir);
+    case Options::Mode::Record: return Record(host, game_dir, o.file);
+    case Options::Mode::PlayDemo: return PlayDemo(host, game_dir, *o.demo, o.file, false);
+    case Options::Mode::TimeDemo: return PlayDemo(host, game_dir, *o.demo, o.file, true);
+  }
+  return 1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::optional<Options> options = ParseArgs(argc, argv);
+  if (!options) {
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
   try {
+    if (!CheckDemoFile(*options)) return 1;
     std::string error;
     std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(VELD_FIRST_PROGRAM, kWindow, &error);
     if (!host) {
-      std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
+      Say(error);
       return 1;
     }
-    std::optional<std::filesystem::path> game_dir = veld::FindGameDirectory(error);
+    std::optional<fs::path> game_dir = veld::FindGameDirectory(error);
     if (!game_dir) {
-      std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
+      Say(error);
       return 1;
     }
-    return Run(*host, *game_dir);
+    return RunAs(*host, *game_dir, *options);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, e.what());
+    Say(e.what());
     return 1;
   }
 }

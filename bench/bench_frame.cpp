@@ -2,7 +2,8 @@
 // pacing wait (speed 0): six enemies walking a real maze far from the
 // player, paint style, floor 1. BM_WholeGame plays from the title's space bar
 // through the ending with the tests' scripted player and reports the display refreshes and
-// the virtual seconds it played.
+// the virtual seconds it played; BM_TimedemoWholeGame (bench_demo.cpp) plays the same run
+// back from its demo, as --timedemo does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -12,6 +12,7 @@ function(veld_glob out)
 endfunction()
 
 veld_glob(VELD_PLATFORM_SOURCES platform/*.cpp)
+veld_glob(VELD_DEMO_SOURCES platform/demo/*.cpp)
 veld_glob(VELD_DATA_SOURCES data/*.cpp)
 veld_glob(VELD_GAME_SOURCES game/core/*.cpp game/view/*.cpp game/actors/*.cpp)
 veld_glob(VELD_TITLE_SOURCES title/*.cpp)

@@ -12,6 +12,8 @@
 //   voice tick by tick and calls the host's tick), or, without sound, by
 //   absolute deadlines from a start, caught up tick by tick. Music::Tick may
 //   run on another thread than the programs; PlayTicks reports the count.
+//   To record demos exactly, a host lets ticks reach the machine only inside
+//   Pump and WaitTick (docs/demo-format.md; the window host defers them).
 // * The display refresh, 60 times a second (RefreshSchedule,
 //   platform/host/refresh_schedule.h): present the screen (ComposeRgba in
 //   platform/compose.h gives the picture; PictureState says when it has not

@@ -98,6 +98,7 @@ std::string System::ReadKey() {
 
 bool System::PushKey(std::string key, bool repeat) {
   if (key.empty()) return false;
+  if (key_observer_) key_observer_(key, repeat);
   // A repeat without a fresh press since the question came is the same hold.
   if (ignoring_held_ && repeat && !pressed_since_.contains(key)) return false;
   if (ignoring_held_ && !repeat) pressed_since_.insert(key);

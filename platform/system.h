@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -40,6 +41,10 @@ class System {
   // held through IgnoreHeldKeys).
   bool PushKey(std::string key, bool repeat = false);
   size_t KeysWaiting() const { return keys_.size(); }
+  // Sees every key handed to PushKey, whether the buffer takes it or not
+  // (a demo records them); none by default.
+  using KeyObserver = std::function<void(const std::string& key, bool repeat)>;
+  void SetKeyObserver(KeyObserver observer) { key_observer_ = std::move(observer); }
   // Empties the buffer for a question: a key held down from before this call
   // gives no further input (its repeats are dropped) until it is released and
   // pressed again. A fresh press of any key is taken as usual.
@@ -80,6 +85,7 @@ class System {
 
   Host* host_;
   std::deque<std::string> keys_;
+  KeyObserver key_observer_;
   // Since the last IgnoreHeldKeys: the keys pressed afresh, whose repeats
   // count again.
   bool ignoring_held_ = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the window and the
 # Debian package need (dpkg-dev for its library scan; file, lintian,
-# desktop-file-utils and man-db for its checks), and any further packages
+# desktop-file-utils and man-db for its checks; a virtual X display,
+# xdotool and python3 for the window's demo test), and any further packages
 # named as arguments (the browser build's, say).
 set -euo pipefail
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
   dpkg-dev file lintian desktop-file-utils man-db
+  xvfb xdotool python3
   "$@"
 )
 missing=()

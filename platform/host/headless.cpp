@@ -73,16 +73,19 @@ void HeadlessHost::KeepPace() const {
 void HeadlessHost::Pump() { DeliverDue(); }
 
 void HeadlessHost::WaitTick() {
+  if (PassTick()) platform_->screen.MarkShown();
+}
+
+bool HeadlessHost::PassTick() {
   if (ticks_ >= limit_) throw HostStop{HostStop::Why::TimeLimit};
   ++ticks_;
   if (realtime_) KeepPace();
   platform_->music.Tick();
   if (tick_hook_) tick_hook_(*platform_);
   DeliverDue();
-  if (ticks_ % kTicksPerRefresh == 0) {
-    if (refresh_hook_) refresh_hook_(*platform_);
-    platform_->screen.MarkShown();
-  }
+  if (ticks_ % kTicksPerRefresh != 0) return false;
+  if (refresh_hook_) refresh_hook_(*platform_);
+  return true;
 }
 
 }  // namespace veld

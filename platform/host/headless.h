@@ -50,6 +50,12 @@ class HeadlessHost : public Host {
   // takes a real one (for watching or hearing a run).
   void SetRealtime();
 
+  // One play tick as WaitTick passes it: the time limit, the pace, the
+  // music, the tick hook, what is due; on a refresh tick the refresh hook,
+  // and then true. The screen is not marked shown: WaitTick does that, a
+  // demo's playback only where its recording did.
+  bool PassTick();
+
   static uint64_t TicksOf(double seconds);
   Platform& Machine() { return *platform_; }
 

@@ -71,6 +71,7 @@ void SdlHost::Pump() {
     if (std::string key = pads_->Repeat(now); !key.empty()) Deliver(std::move(key), true);
   }
   if (closed_) throw HostStop{HostStop::Why::Closed};
+  sound_.ApplyDueTicks();  // only when deferred: ticks reach the programs here
   RefreshIfDue();
 }
 
@@ -79,6 +80,7 @@ void SdlHost::WaitTick() {
   uint64_t seen = sound_.Ticks();
   Clock::time_point deadline = std::min(At(refresh_.NextMs()), Clock::now() + kEventLatency);
   sound_.WaitForTick(seen, deadline);
+  sound_.ApplyDueTicks();
 }
 
 int32_t SdlHost::TimeOfDayCentis() { return LocalTimeOfDayCentis(); }

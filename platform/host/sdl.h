@@ -38,6 +38,9 @@ class SdlHost final : public Host {
 
   // Stops the play tick; call before the Platform goes away.
   void StopSound() { sound_.Stop(); }
+  // For recording a demo, before the Platform attaches: play ticks then
+  // reach the programs only inside Pump and WaitTick (deferred_ticks.h).
+  void DeferTicks() { sound_.DeferTicks(); }
   // After a run: keeps showing the screen until a key, a close of the window
   // or `limit` (none: no limit).
   void ShowUntilKey(std::optional<std::chrono::milliseconds> limit);
@@ -69,6 +72,8 @@ class SdlHost final : public Host {
   Clock::time_point next_events_;  // no event poll before this
   const Clock::time_point epoch_ = Clock::now();
   RefreshSchedule refresh_;
+
+  friend class SdlPlayback;  // a demo's playback in the window (sdl_playback.h)
 };
 
 }  // namespace veld

@@ -32,6 +32,7 @@ void QuietAlsa() {
 
 void SdlSound::Start(Music& music) {
   music_ = &music;
+  if (defer_) deferred_ = std::make_unique<DeferredTicks>(music);
   if (OpenDevice()) {
     SDL_PauseAudioDevice(device_, 0);
     return;
@@ -91,11 +92,18 @@ void SdlSound::FillCallback(void* self, Uint8* stream, int bytes) {
 }
 
 void SdlSound::Fill(float* out, int n) {
+  if (deferred_) {
+    deferred_->Fill(out, n, [this] {
+      Tick();
+      return ticks_.load();
+    });
+    return;
+  }
   voice_.Fill(*music_, out, n, [this] { Tick(); });
 }
 
 void SdlSound::Tick() {
-  music_->Tick();
+  if (!deferred_) music_->Tick();
   {
     std::lock_guard lock(mutex_);
     ticks_.fetch_add(1);

@@ -10,9 +10,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "platform/host/deferred_ticks.h"
 #include "platform/host/ticked_voice.h"
 
 namespace veld {
@@ -37,10 +39,22 @@ class SdlSound {
   // the music and with it the game keep going. True when it was ours.
   bool DeviceRemoved(SDL_AudioDeviceID device);
 
-  uint64_t Ticks() const { return ticks_.load(); }
+  // Ticks that reached the music.
+  uint64_t Ticks() const { return deferred_ ? deferred_->Applied() : ticks_.load(); }
   bool HasDevice() const { return device_ != 0; }
-  // Sleeps until the tick count passes `seen`, or until `deadline`.
+  // Sleeps until the clock's tick count passes `seen`, or until `deadline`.
   void WaitForTick(uint64_t seen, Clock::time_point deadline);
+
+  // Demos (deferred_ticks.h): before Start, the clock's ticks are made to
+  // wait for the programs' thread, which lets them through with
+  // ApplyDueTicks (a recording) or ApplyTick (a playback, the demo's ticks).
+  void DeferTicks() { defer_ = true; }
+  void ApplyDueTicks() {
+    if (deferred_)
+      while (deferred_->Applied() < ticks_.load()) deferred_->Apply();
+  }
+  bool TickDue() const { return deferred_ && deferred_->Applied() < ticks_.load(); }
+  void ApplyTick() { deferred_->Apply(); }
 
  private:
   bool OpenDevice();
@@ -60,6 +74,8 @@ class SdlSound {
   std::condition_variable ticked_;
   std::condition_variable stop_;
   TickedVoice voice_;
+  bool defer_ = false;
+  std::unique_ptr<DeferredTicks> deferred_;
 };
 
 }  // namespace veld

@@ -65,8 +65,10 @@ inline constexpr ProgramEntry kPrograms[] = {
 
 class Switches : public ShellObserver {
  public:
-  Switches(const std::filesystem::path& cfg, WholeGameRun& run) : cfg_(cfg), run_(run) {}
+  Switches(const std::filesystem::path& cfg, WholeGameRun& run, ShellObserver* next)
+      : cfg_(cfg), run_(run), next_(next) {}
   void ProgramStarted(std::string_view name) override {
+    if (next_) next_->ProgramStarted(name);
     current.player->Watch(nullptr);
     current.game = nullptr;
     current.ending = nullptr;
@@ -78,14 +80,17 @@ class Switches : public ShellObserver {
  private:
   std::filesystem::path cfg_;
   WholeGameRun& run_;
+  ShellObserver* next_;
 };
 
 }  // namespace whole_game
 
 // Plays in `dir`, which holds the data files and VELDRAKE.CFG. The platform
-// is the caller's, so the screen can be read afterwards.
+// is the caller's, so the screen can be read afterwards; it may stand on a
+// demo recorder over `host`, which then also sees every program start.
 inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost& host,
-                                  Platform& platform, double time_limit_seconds = 3600) {
+                                  Platform& platform, double time_limit_seconds = 3600,
+                                  ShellObserver* also = nullptr) {
   using namespace whole_game;
   WholeGameRun run;
   platform.system.SetDirectory(dir);
@@ -108,7 +113,7 @@ inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost
   });
   host.AddKeys(1.0, " ");
   host.SetTimeLimit(time_limit_seconds);
-  Switches switches(dir / "VELDRAKE.CFG", run);
+  Switches switches(dir / "VELDRAKE.CFG", run, also);
   run.result = RunShell(platform, kPrograms, "VELDOPEN", &switches);
   run.virtual_seconds = static_cast<double>(host.PlayTicks()) / HeadlessHost::kTicksPerSecond;
   current = {};

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -42,6 +43,13 @@ TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
       {"--play", "t120a", "VELDOPEN"},          // a text or a program, not both
       {"--play", "t120a", "--until", "1"},      // --play takes only --wav
       {"--play"},                               // missing value
+      {"--playdemo", "a.dem", "--clock", "12:00:00.00"},
+      {"--record"},                              // missing value
+      {"--play", "t120a", "--record", "a.dem"},  // --play takes only --wav
+      {"--playdemo", "a.dem", "VELDOPEN"},       // a demo brings its own program
+      {"--playdemo", "a.dem", "--key", "1=8"},   // ... and its own keys
+      {"--playdemo", "a.dem", "--timedemo", "b.dem"},
+      {"--timedemo", "a.dem", "--wav", "a.wav"},  // a timing run writes nothing
   };
   for (const std::vector<std::string>& args : cases) {
     std::string shown;
@@ -209,6 +217,65 @@ TEST_F(VeldRun, PlayedBadMusicTextIsTheArgumentError) {
   RunOutcome run = Run({"--play", "t999 a"}, false);
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: 引数が許される範囲ではありません(ERR=5)\n"));
+}
+
+// --- Demos ------------------------------------------------------------------
+
+// A recorded run plays back to the same text layer in a scratch copy of the
+// settings: the player's VELDRAKE.CFG and game directory stay as they were.
+TEST_F(VeldRun, ARecordedRunPlaysBackAndLeavesTheGameDirectoryAlone) {
+  dir_.Put("VELDRAKE.CFG", "13\r\n0\r\n4\r\n0\r\n");
+  RunOutcome recorded =
+      Run({"--clock", "10:00:00.00", "--key", "1= ", "--key", "3=8", "--key", "5=s", "--key", "6=2",
+           "--until", "8", "--record", "run.dem", "--text", "recorded.txt", "VELDOPEN"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_THAT(ReadFile(In("run.dem")),
+              HasSubstr("VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\n"));
+  dir_.Put("VELDRAKE.CFG", "1\r\n1\r\n9\r\n0\r\n");  // the player's own, since
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_.Path()))
+    files.push_back(e.path());
+
+  for (const char* option : {"--playdemo", "--timedemo"}) {
+    std::vector<std::string> args = {option, "run.dem"};
+    if (std::string(option) == "--playdemo") args.insert(args.end(), {"--text", "played.txt"});
+    RunOutcome played = Run(args);
+    EXPECT_EQ(played.status, 0) << option << ": " << played.err;
+  }
+  EXPECT_EQ(ReadLines(In("played.txt")), ReadLines(In("recorded.txt")));
+  EXPECT_EQ(ReadFile(In("VELDRAKE.CFG")), "1\r\n1\r\n9\r\n0\r\n");
+  fs::remove(In("played.txt"));
+  std::vector<fs::path> after;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_.Path()))
+    after.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, files) << "the playback left files behind";
+}
+
+TEST_F(VeldRun, ADemoThatCannotBePlayedGetsOneLineNamingFileAndLine) {
+  dir_.Put("cut.dem", "VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n1t*50\n");
+  dir_.Put("odd.dem",
+           "VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n"
+           "1t*5\nscreen 0 0000000000000000\nend ended 0000000000000000\n");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--playdemo", "missing.dem"}, "veld-run: missing.dem: no such demo file\n"},
+      {{"--timedemo", "VELDRAKE.DAT"},
+       "veld-run: VELDRAKE.DAT:1: not a demo: the first line must be 'VELDDEMO 1'\n"},
+      {{"--playdemo", "cut.dem"},
+       "veld-run: cut.dem:6: the file ends where an event should be; is it cut short?\n"},
+      {{"--playdemo", "odd.dem"},
+       "veld-run: odd.dem:6: playback diverged at 0.01 s of machine time: the screen at 0 s "
+       "differs from the recording's (no checksum had been reached)\n"},
+  };
+  for (const auto& [args, says] : cases) {
+    RunOutcome run = Run(args);
+    EXPECT_EQ(run.status, 1) << args[1];
+    EXPECT_THAT(run.err, ::testing::EndsWith(says)) << args[1];
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'),
+              args[1] == "odd.dem" ? 2 : 1)
+        << run.err;  // a playback that starts says so first
+  }
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// --timedemo of the whole game: the scripted player's run of BM_WholeGame is
+// recorded once, then each iteration plays it back headless through the
+// demo player, checksums and all, as veld-run --timedemo does. Read it
+// beside BM_WholeGame: the difference is what recording's playback costs
+// over the run itself (the player's ticks against the scripted player's).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/demo_session.h"
+#include "apps/programs.h"
+#include "platform/demo/demo_player.h"
+#include "platform/demo/demo_recorder.h"
+#include "platform/demo/demo_text.h"
+#include "platform/host/headless.h"
+#include "platform/host/headless_playback.h"
+#include "platform/platform.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/whole_game.h"
+
+namespace veld {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string RecordWholeGame() {
+  test::TempDir dir("bench-demo");
+  for (const fs::directory_entry& e : fs::directory_iterator(VELD_GAME_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("VELDPIC") || name == "VELDRAKE.BGM" || name == "VELDRAKE.DAT")
+      fs::copy_file(e.path(), dir / name);
+  }
+  dir.Put("VELDRAKE.CFG", "1\r\n1\r\n0\r\n0\r\n");
+  HeadlessHost host;
+  DemoRecorder recorder(host, DemoHeader{0, {1, 1, 0, 0}, "VELDOPEN"});
+  Platform platform(recorder);
+  const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), host, platform, 3600, &recorder);
+  return FormatDemo(recorder.Finish(run.result));
+}
+
+void BM_TimedemoWholeGame(benchmark::State& state) {
+  const std::string text = RecordWholeGame();
+  std::string error;
+  const std::optional<Demo> demo = ParseDemo(text, "whole-game", error);
+  double frames = 0, seconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<ScratchGameDir> scratch =
+        ScratchGameDir::Make(VELD_GAME_DIR, demo->header, error);
+    HeadlessHost host;
+    HeadlessPlayback machine(host);
+    DemoPlayer player(*demo, "whole-game", machine);
+    Platform platform(player);
+    platform.system.SetDirectory(scratch->Path());
+    state.ResumeTiming();
+    const ShellResult result = RunShell(platform, AllPrograms(), demo->header.program, &player);
+    if (player.Finish(result) != DemoPlayer::Outcome::Matched) state.SkipWithError("diverged");
+    frames += static_cast<double>(player.Frames());
+    seconds += static_cast<double>(player.PlayTicks()) / kDemoTicksPerSecond;
+  }
+  state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+  state.counters["virtual_s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
+  state.counters["x_real_time"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+  state.counters["demo_kB"] = static_cast<double>(text.size()) / 1000;
+}
+BENCHMARK(BM_TimedemoWholeGame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+}  // namespace
+}  // namespace veld

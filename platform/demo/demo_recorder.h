@@ -1,0 +1,59 @@
+// Records a demo at the machine's boundary: it stands between the Platform
+// and the real host, so it sees every call the programs make to the host,
+// every time-of-day read and every key handed to the keyboard buffer.
+//
+// The demo is exact only when the host lets play ticks reach the machine
+// inside its calls and nowhere else, as the headless and the browser host
+// always do; the window host does so once SdlHost::DeferTicks is set.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/demo/demo.h"
+#include "platform/demo/demo_text.h"
+#include "platform/host.h"
+#include "platform/shell.h"
+
+namespace veld {
+
+class DemoRecorder final : public Host, public ShellObserver {
+ public:
+  // `next` also sees every program start.
+  DemoRecorder(Host& inner, DemoHeader header, ShellObserver* next = nullptr);
+  DemoRecorder(const DemoRecorder&) = delete;
+  DemoRecorder& operator=(const DemoRecorder&) = delete;
+
+  void Attach(Platform& platform) override;
+  void Pump() override;
+  void WaitTick() override;
+  uint64_t PlayTicks() const override { return inner_.PlayTicks(); }
+  int32_t TimeOfDayCentis() override;
+  void ProgramStarted(std::string_view name) override;
+
+  // Ends the demo with how the run ended and the last screen.
+  const Demo& Finish(const ShellResult& result);
+  const Demo& Recorded() const { return demo_; }
+
+ private:
+  template <typename Call>
+  void Record(Call&& call);
+  void EndCall(uint64_t ticks_before, bool flip_was_waiting);
+
+  Host& inner_;
+  ShellObserver* next_;
+  Platform* platform_ = nullptr;
+  Demo demo_;
+  DemoAppender appender_{demo_};
+  bool in_call_ = false;
+  struct CallKey {
+    std::string key;
+    bool held;
+  };
+  std::vector<CallKey> call_keys_;
+  bool first_program_ = true;
+  uint64_t ticks_ = 0;  // since the start
+};
+
+}  // namespace veld

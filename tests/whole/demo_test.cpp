@@ -1,0 +1,235 @@
+// Demos of the real programs on the headless host: a recorded run, and the
+// whole game from the title to the ending's farewell, play back through the
+// demo's text with every screen checksum equal; a demo that was changed
+// stops at the first thing that no longer agrees and says where.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/demo_session.h"
+#include "apps/programs.h"
+#include "platform/demo/demo_player.h"
+#include "platform/demo/demo_recorder.h"
+#include "platform/demo/demo_text.h"
+#include "platform/host/headless.h"
+#include "platform/host/headless_playback.h"
+#include "platform/host/text_output.h"
+#include "platform/platform.h"
+#include "platform/shell.h"
+#include "platform/sjis.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/text_rows.h"
+#include "tests/support/whole_game.h"
+
+namespace veld {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+void CopyDataFiles(const test::TempDir& dir) {
+  for (const fs::directory_entry& e : fs::directory_iterator(VELD_GAME_DIR)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("VELDPIC") || name == "VELDRAKE.BGM" || name == "VELDRAKE.DAT")
+      fs::copy_file(e.path(), dir / name);
+  }
+}
+
+std::string ConfigText(const std::array<int, 4>& c) {
+  std::string text;
+  for (int v : c) text += std::to_string(v) + "\r\n";
+  return text;
+}
+
+struct Played {
+  DemoPlayer::Outcome outcome;
+  std::string divergence;
+  std::vector<std::string> started;
+  std::vector<std::string> text;  // the text layer at the end
+  uint64_t frames = 0;
+};
+
+class Starts : public ShellObserver {
+ public:
+  void ProgramStarted(std::string_view name) override { names.emplace_back(name); }
+  std::vector<std::string> names;
+};
+
+// Plays the demo's text, as a file would give it, in a scratch game directory.
+Played Play(const std::string& text) {
+  std::string error;
+  std::optional<Demo> demo = ParseDemo(text, "test.dem", error);
+  if (!demo) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  std::unique_ptr<ScratchGameDir> scratch =
+      ScratchGameDir::Make(VELD_GAME_DIR, demo->header, error);
+  if (!scratch) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  HeadlessHost host(demo->header.clock_centis);
+  HeadlessPlayback machine(host);
+  Starts starts;
+  DemoPlayer player(*demo, "test.dem", machine, &starts);
+  Platform platform(player);
+  platform.system.SetDirectory(scratch->Path());
+  ShellResult result = RunShell(platform, AllPrograms(), demo->header.program, &player);
+  Played played{player.Finish(result), player.Divergence(), starts.names,
+                TextLayerOutput(platform.screen), player.Frames()};
+  return played;
+}
+
+struct Recorded {
+  Demo demo;
+  std::vector<std::string> text;
+};
+
+// The walk-and-dialogs replay's keys (walk, turn, fire, pause, the settings
+// pages) and a held turn, to a time limit.
+Recorded RecordScript() {
+  test::TempDir dir("demo");
+  CopyDataFiles(dir);
+  const DemoHeader header{(7 * 3600 + 30 * 60) * 100, {13, 0, 4, 0}, "VELDOPEN"};
+  dir.Put("VELDRAKE.CFG", ConfigText(header.config));
+  HeadlessHost host(header.clock_centis);
+  DemoRecorder recorder(host, header);
+  Platform platform(recorder);
+  platform.system.SetDirectory(dir.Path());
+  const std::vector<std::pair<double, std::string>> keys = {
+      {1.0, " "}, {3.0, "8"}, {4.0, "5"}, {4.5, "6"}, {4.75, "5"}, {5.0, "8"},  {5.6, "5"},
+      {6.0, " "}, {7.0, "p"}, {8.0, "x"}, {9.0, "s"}, {9.5, "2"},  {10.0, "1"}, {10.5, "3"}};
+  for (const auto& [at, key] : keys) host.AddKeys(at, key);
+  host.AddHeldKey(11.0, 13.0, "6");
+  host.SetTimeLimit(14.0);
+  ShellResult result = RunShell(platform, AllPrograms(), header.program, &recorder);
+  return {recorder.Finish(result), TextLayerOutput(platform.screen)};
+}
+
+size_t Count(const Demo& demo, DemoEvent::Kind kind) {
+  return static_cast<size_t>(std::count_if(demo.events.begin(), demo.events.end(),
+                                           [kind](const DemoEvent& e) { return e.kind == kind; }));
+}
+
+TEST(Demo, ARecordedRunPlaysBackWithEveryChecksumEqual) {
+  const Recorded recorded = RecordScript();
+  const std::string text = FormatDemo(recorded.demo);
+  EXPECT_EQ(Count(recorded.demo, DemoEvent::Kind::Screen), 14u);  // one a machine second
+  EXPECT_GT(Count(recorded.demo, DemoEvent::Kind::Key), 14u);     // the script's and the repeats
+  EXPECT_THAT(text, HasSubstr("\nheld 6\n"));
+  EXPECT_THAT(text, HasSubstr("\nrun VELDRAKE\n"));
+
+  const Played played = Play(text);
+  EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Matched) << played.divergence;
+  EXPECT_EQ(played.text, recorded.text);
+  EXPECT_GT(played.frames, 0u);
+  EXPECT_EQ(FormatDemo(ReadDemo(text, AllPrograms())), text) << "the text reads back as written";
+}
+
+// Each edit of a recorded demo, and what the playback must say about it.
+struct Edit {
+  const char* name;
+  std::string (*apply)(std::string);
+  const char* says;
+};
+
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  if (at == std::string::npos)
+    ADD_FAILURE() << "no " << from;
+  else
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string EraseLineStarting(std::string text, const std::string& start) {
+  size_t at = text.find("\n" + start);
+  if (at == std::string::npos)
+    ADD_FAILURE() << "no line " << start;
+  else
+    text.erase(at + 1, text.find('\n', at + 1) - at);
+  return text;
+}
+
+// The end line's checksum with its first digit changed.
+std::string ChangeLastSum(std::string text) {
+  size_t at = text.find("\nend limit ");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no end line";
+    return text;
+  }
+  char& digit = text[at + std::string("\nend limit ").size()];
+  digit = digit == '0' ? '1' : '0';
+  return text;
+}
+
+std::string LineText(const std::string& text, int line) {
+  size_t at = 0;
+  for (int i = 1; i < line && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+  return at == std::string::npos ? "" : text.substr(at, text.find('\n', at) - at);
+}
+
+int LineOf(const std::string& text, size_t at) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+}
+
+TEST(Demo, AnEditedDemoStopsAtTheFirstDifferenceAndNamesIt) {
+  const std::string text = FormatDemo(RecordScript().demo);
+  const Edit edits[] = {
+      {"a key turned the other way",
+       [](std::string t) { return ReplaceFirst(t, "\nkey 8\n", "\nkey 2\n"); },
+       "differs from the recording's"},
+      {"a read of the clock dropped", [](std::string t) { return EraseLineStarting(t, "timer "); },
+       "read the time of day where the demo has"},
+      {"the game's start dropped",
+       [](std::string t) { return EraseLineStarting(t, "run VELDRAKE"); },
+       "started VELDRAKE where the demo has"},
+      {"the last screen changed", &ChangeLastSum, "the last screen differs"},
+      {"the end moved",
+       [](std::string t) { return ReplaceFirst(t, "\nend limit ", "\nend ended "); },
+       "where the demo has its end"},
+  };
+  for (const Edit& edit : edits) {
+    const Played played = Play(edit.apply(text));
+    EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Diverged) << edit.name;
+    EXPECT_THAT(played.divergence, HasSubstr(edit.says)) << edit.name;
+    EXPECT_THAT(played.divergence, HasSubstr("test.dem:")) << edit.name;
+  }
+  // A changed key shows at a checksum after it, named by its line.
+  const std::string turned = ReplaceFirst(text, "\nkey 8\n", "\nkey 2\n");
+  const std::string divergence = Play(turned).divergence;
+  const int line = std::stoi(divergence.substr(divergence.find(':') + 1));
+  EXPECT_GT(line, LineOf(turned, turned.find("\nkey 2\n") + 1));
+  EXPECT_EQ(LineText(turned, line).rfind("screen ", 0), 0u) << divergence;
+}
+
+TEST(Demo, TheWholeGamePlaysBackFromTheTitleToTheFarewell) {
+  test::TempDir dir("demo-whole");
+  CopyDataFiles(dir);
+  const DemoHeader header{4321000, {1, 1, 0, 0}, "VELDOPEN"};  // paint, hold-to-move, fastest
+  dir.Put("VELDRAKE.CFG", ConfigText(header.config));
+  HeadlessHost host(header.clock_centis);
+  DemoRecorder recorder(host, header);
+  Platform platform(recorder);
+  const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), host, platform, 3600, &recorder);
+  ASSERT_EQ(run.result.how, ShellResult::How::Ended);
+  const std::string text = FormatDemo(recorder.Finish(run.result));
+
+  const Played played = Play(text);
+  EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Matched) << played.divergence;
+  const std::vector<std::string> programs = {"VELDOPEN", "VELDRAKE", "VELDFINI"};
+  EXPECT_EQ(played.started, programs);
+  ASSERT_FALSE(played.text.empty());
+  EXPECT_EQ(played.text[0], "おつかれさまでした...。");
+  RecordProperty("virtual_seconds", static_cast<int>(run.virtual_seconds));
+  RecordProperty("demo_bytes", static_cast<int>(text.size()));
+}
+
+}  // namespace
+}  // namespace veld

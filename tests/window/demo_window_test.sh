@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# A demo recorded in the window host plays back exactly in the headless one.
+# Under a virtual X display (Xvfb) with SDL's dummy sound driver, so no sound
+# card is needed, VELDOPEN --record is played with keys sent by xdotool: a
+# few seconds of the title, the game with its music, the settings dialog (to
+# the fastest speed, where the creatures soon kill a player who stands
+# still), the death and "y" to play on, a walk, back to the title and the
+# farewell. Then veld-run plays the demo back headless and
+# must find every screen checksum equal; the window plays it too, fast
+# (--timedemo), and at its own pace until Esc ends it.
+#   demo_window_test.sh GAME_DIR
+# Exits 77 (skipped) when Xvfb, xdotool or python3 is missing.
+set -euo pipefail
+game=$1
+here=$(dirname "$0")
+for tool in Xvfb xdotool python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+number=90
+while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+program=""
+cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+# In the sanitizer build the window's system libraries (D-Bus, the X and GL
+# drivers) leak a little at exit; the programs' own code is leak-checked by
+# the headless tests.
+window_env=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# A failed run keeps its demo for a look.
+fail() {
+  echo "FAIL: $*"
+  if [ -f "$work/window.dem" ]; then
+    cp "$work/window.dem" "${TMPDIR:-/tmp}/veld-window-test.dem"
+    echo "the demo is kept as ${TMPDIR:-/tmp}/veld-window-test.dem"
+  fi
+  exit 1
+}
+
+# The window, once shown: the host may make its window twice while it picks
+# a renderer.
+window=""
+wait_window() {
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name VELDRAKE 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+
+mkdir "$work/game"
+for f in "$game"/*; do
+  case "$(basename "$f")" in *.PNG | *.png | *.wav | VELDRAKE.CFG) ;; *) if [ -f "$f" ]; then cp "$f" "$work/game/"; fi ;; esac
+done
+printf '13\r\n0\r\n4\r\n0\r\n' >"$work/game/VELDRAKE.CFG"
+
+"${window_env[@]}" "$work/game/VELDOPEN" --record "$work/window.dem" >"$work/out.txt" 2>"$work/err.txt" &
+program=$!
+wait_window
+[ -n "$window" ] || fail "no window: $(cat "$work/err.txt")"
+
+# key SECONDS_AFTER KEY...
+key() {
+  local wait=$1
+  shift
+  for k in "$@"; do xdotool key --window "$window" "$k" 2>/dev/null || true; sleep 0.3; done
+  sleep "$wait"
+}
+key 3                       # the title spins
+key 3 space                 # floor 1, its tune playing
+key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
+# Standing still until the creatures win: from twenty seconds to a minute
+# or two by the maze. The window's own screenshot key (F12, no key of the
+# programs) shows when the continue question has come; x ends the
+# game-over wait before it.
+question=""
+for _ in $(seq 150); do
+  rm -f "$work"/game/VELD*.PNG
+  key 0.3 F12
+  shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
+  if [ -n "$shot" ] && python3 "$here/question_shown.py" "$shot"; then
+    question=yes
+    break
+  fi
+  key 1 x
+done
+[ -n "$question" ] || fail "the continue question never came"
+rm -f "$work"/game/VELD*.PNG
+key 2 y                     # play on where the player fell
+key 1 8 5 6 5 4 space       # walk, stop, turn, fire
+# e quits to the title and there ends with the farewell; at a question it
+# answers (the creatures may have won again), so it goes on until the end.
+for _ in $(seq 8); do
+  kill -0 "$program" 2>/dev/null || break
+  key 2.5 e
+done
+if kill -0 "$program" 2>/dev/null; then fail "VELDOPEN is still running"; fi
+wait "$program" || fail "VELDOPEN failed: $(cat "$work/err.txt")"
+program=""
+grep -q "demo saved" "$work/err.txt" || fail "no demo saved: $(cat "$work/err.txt")"
+
+demo=$work/window.dem
+sums=$(grep -c '^screen ' "$demo")
+echo "recorded $sums seconds, $(wc -c <"$demo") bytes"
+[ "$sums" -ge 15 ] || fail "only $sums seconds recorded"
+grep -q '^key y$' "$demo" || fail "no y in the demo"
+
+# Headless, with every checksum compared, to the farewell.
+cp "$work/game/VELDRAKE.CFG" "$work/settings.before"
+"$game/veld-run" --dir "$work/game" --playdemo "$demo" --text "$work/played.txt" 2>"$work/run.txt" ||
+  fail "headless playback: $(cat "$work/run.txt")"
+grep -q 'おつかれさまでした' "$work/played.txt" || fail "no farewell in the playback"
+cmp -s "$work/game/VELDRAKE.CFG" "$work/settings.before" || fail "the playback wrote VELDRAKE.CFG"
+
+# The demo went through a death: in the last checked second before one of
+# the y keys the continue question stood on the screen.
+asked=""
+for second in $(awk '/^screen /{s=$2} /^key y$/{print s}' "$demo" | uniq); do
+  "$game/veld-run" --dir "$work/game" --playdemo "$demo" --until "$second" --text "$work/asked.txt" \
+    2>/dev/null || fail "headless playback to ${second} s"
+  if grep -q 'ＣＯＮＴＩＮＵＥ' "$work/asked.txt"; then asked=$second; break; fi
+done
+[ -n "$asked" ] || fail "the player never died: no continue question before a y; the demo's events:
+$(grep -E '^(key|held|run|timer|end) ' "$demo" | tail -40)"
+echo "continue question at ${asked} s"
+
+# The window plays it too: as fast as it can, checked to the end ...
+"${window_env[@]}" "$work/game/VELDRAKE" --timedemo "$demo" >"$work/timed.txt" 2>"$work/timed.err" ||
+  fail "window timedemo: $(cat "$work/timed.err")"
+grep -q ' frames, ' "$work/timed.txt" || fail "no timing: $(cat "$work/timed.txt")"
+echo "window --timedemo: $(grep ' frames, ' "$work/timed.txt")"
+
+# ... and at its own pace, until Esc.
+"${window_env[@]}" "$work/game/VELDOPEN" --playdemo "$demo" >/dev/null 2>"$work/paced.err" &
+program=$!
+wait_window
+[ -n "$window" ] || fail "no window for the playback: $(cat "$work/paced.err")"
+key 2 space 8           # ignored: the demo plays on
+key 1 Escape
+for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "Esc did not end the playback"
+wait "$program" || fail "window playback: $(cat "$work/paced.err")"
+program=""
+echo "PASS"
