@@ -1,7 +1,10 @@
 // VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
 // with the one it is named after (VELD_FIRST_PROGRAM), in a window.
+// `--lang en` (or VELD_LANG=en) plays in English.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -37,8 +40,16 @@ struct SoundStop {
   ~SoundStop() { host.StopSound(); }
 };
 
-int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
+// The value of --lang, if given; nullptr otherwise.
+const char* LangFlag(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--lang") == 0) return argv[i + 1];
+  return nullptr;
+}
+
+int Run(veld::SdlHost& host, const std::filesystem::path& game_dir, veld::Language language) {
   veld::Platform platform(host);
+  platform.language = language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(game_dir);
   veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM);
@@ -49,19 +60,24 @@ int Run(veld::SdlHost& host, const std::filesystem::path& game_dir) {
       host.ShowUntilKey(kFarewellShown);
       return 0;
     case veld::ShellResult::How::Fatal:
-      std::fprintf(stderr, "%s\n", veld::Utf8(result.error.message).c_str());
+      std::fprintf(stderr, "%s\n", veld::ErrorReport(result.error).c_str());
       host.ShowUntilKey(std::nullopt);
       return 1;
     case veld::ShellResult::How::Closed:
-    case veld::ShellResult::How::TimeLimit:
-      break;
+    case veld::ShellResult::How::TimeLimit: break;
   }
   return 0;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::optional<veld::Language> language =
+      veld::ChooseLanguage(LangFlag(argc, argv), std::getenv("VELD_LANG"));
+  if (!language) {
+    std::fprintf(stderr, "%s: --lang and VELD_LANG take ja or en\n", VELD_FIRST_PROGRAM);
+    return 2;
+  }
   try {
     std::string error;
     std::unique_ptr<veld::SdlHost> host = veld::SdlHost::Open(VELD_FIRST_PROGRAM, kWindow, &error);
@@ -74,7 +90,7 @@ int main() {
       std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, error.c_str());
       return 1;
     }
-    return Run(*host, *game_dir);
+    return Run(*host, *game_dir, *language);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, e.what());
     return 1;
