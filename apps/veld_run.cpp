@@ -36,16 +36,18 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: veld-run [--dir DIR] [--clock HH:MM:SS.CC] [--key T=TEXT]... [--hold T1-T2=KEY]...\n"
     "                [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE] [--until T]\n"
-    "                [--realtime] [--record DEMO] PROGRAM\n"
+    "                [--realtime] [--lang ja|en] [--record DEMO] PROGRAM\n"
     "       veld-run [--dir DIR] [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE]\n"
-    "                [--until T] [--realtime] --playdemo DEMO\n"
-    "       veld-run [--dir DIR] --timedemo DEMO\n"
-    "       veld-run --play TEXT [--wav FILE.wav]\n"
+    "                [--until T] [--realtime] [--lang ja|en] --playdemo DEMO\n"
+    "       veld-run [--dir DIR] [--lang ja|en] --timedemo DEMO\n"
+    "       veld-run --play TEXT [--wav FILE.wav] [--lang ja|en]\n"
     "T is virtual seconds from the start of the run (decimal); the clock starts at 00:00:00.00\n"
     "unless --clock sets it. --hold presses one KEY at T1 and holds it until T2: it repeats\n"
     "as a keyboard's key does, 30 times a second after half a second. --record writes the\n"
     "run as a demo; --playdemo plays one back in virtual time (checking every screen checksum),\n"
-    "--timedemo as fast as it can, printing the frames, machine and wall seconds.\n";
+    "--timedemo as fast as it can, printing the frames, machine and wall seconds. --lang (or\n"
+    "VELD_LANG) chooses the programs' language, Japanese unless en; play a demo back in the\n"
+    "language it was recorded in.\n";
 
 // Longest virtual time a script may name: far beyond any run, far below overflow.
 constexpr double kMaxSeconds = 1e7;
@@ -63,13 +65,15 @@ struct HeldKey {
 struct Options {
   fs::path dir;  // empty: the game directory of this executable
   int32_t clock_centis = 0;
-  std::vector<Timed> keys;   // UTF-8
+  std::vector<Timed> keys;  // UTF-8
   std::vector<HeldKey> holds;
   std::vector<Timed> shots;  // file names
   std::optional<fs::path> wav;
   std::optional<fs::path> text;
   std::optional<double> until;
   bool realtime = false;
+  std::optional<std::string> lang;  // --lang's value, unchecked
+  veld::Language language = veld::Language::Japanese;
   std::optional<std::string> play;
   std::optional<fs::path> record;
   std::optional<fs::path> playdemo;
@@ -89,9 +93,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 std::optional<double> ParseSeconds(const std::string& s) {
   size_t digits = 0, points = 0;
   for (char c : s) {
-    if (IsDigit(c)) ++digits;
-    else if (c == '.') ++points;
-    else return std::nullopt;
+    if (IsDigit(c))
+      ++digits;
+    else if (c == '.')
+      ++points;
+    else
+      return std::nullopt;
   }
   if (digits == 0 || points > 1) return std::nullopt;
   double seconds = std::strtod(s.c_str(), nullptr);
@@ -187,6 +194,8 @@ bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional
   } else if (arg == "--realtime") {
     if (o.realtime) throw UsageError{"--realtime given twice"};
     o.realtime = true;
+  } else if (arg == "--lang") {
+    SetOnce(o.lang, in.Value(arg), arg);
   } else if (arg == "--play") {
     SetOnce(o.play, in.Value(arg), arg);
   } else if (arg == "--record") {
@@ -201,9 +210,9 @@ bool ReadOption(const std::string& arg, ArgReader& in, Options& o, std::optional
 }
 
 void CheckPlayAlone(const Options& o, bool dir, bool clock) {
-  bool others = dir || clock || !o.keys.empty() || !o.holds.empty() || !o.shots.empty() || o.text || o.until ||
-                o.realtime || !o.program.empty();
-  if (others || o.record || o.playdemo) throw UsageError{"--play takes only --wav"};
+  bool others = dir || clock || !o.keys.empty() || !o.holds.empty() || !o.shots.empty() || o.text ||
+                o.until || o.realtime || !o.program.empty();
+  if (others || o.record || o.playdemo) throw UsageError{"--play takes only --wav and --lang"};
 }
 
 // A demo brings its own clock, keys and program.
@@ -211,7 +220,7 @@ void CheckDemoAlone(const Options& o, bool clock) {
   if (clock || !o.keys.empty() || !o.holds.empty() || o.record || !o.program.empty())
     throw UsageError{"a demo's playback takes no --clock, --key, --hold, --record or PROGRAM"};
   if (o.timedemo && (o.realtime || o.until || !o.shots.empty() || o.wav || o.text))
-    throw UsageError{"--timedemo takes only --dir"};
+    throw UsageError{"--timedemo takes only --dir and --lang"};
 }
 
 Options ParseArgs(int argc, char** argv) {
@@ -235,6 +244,10 @@ Options ParseArgs(int argc, char** argv) {
   }
   if (dir) o.dir = *dir;
   o.clock_centis = clock.value_or(0);
+  std::optional<veld::Language> language =
+      veld::ChooseLanguage(o.lang ? o.lang->c_str() : nullptr, std::getenv("VELD_LANG"));
+  if (!language) throw UsageError{"--lang and VELD_LANG take ja or en"};
+  o.language = *language;
   return o;
 }
 
@@ -288,7 +301,7 @@ bool CheckShots(const veld::ShotSchedule& shots, double end_seconds) {
 void ReportEnd(const veld::ShellResult& result) {
   switch (result.how) {
     case veld::ShellResult::How::Ended: Report("ended"); break;
-    case veld::ShellResult::How::Fatal: Report("fatal: " + veld::Utf8(result.error.message)); break;
+    case veld::ShellResult::How::Fatal: Report("fatal: " + veld::ErrorReport(result.error)); break;
     case veld::ShellResult::How::TimeLimit: Report("time limit"); break;
     case veld::ShellResult::How::Closed: Report("closed"); break;
   }
@@ -344,6 +357,7 @@ int RunScript(const Options& o) {
   RunReporter reporter;
   std::optional<veld::DemoRecorder> recorder = MakeRecorder(o, host, reporter);
   veld::Platform platform(recorder ? static_cast<veld::Host&>(*recorder) : host);
+  platform.language = o.language;
   platform.system.SetDirectory(o.dir);
   for (const Timed& key : o.keys) host.AddKeys(key.seconds, veld::Sjis(key.value));
   for (const HeldKey& h : o.holds) host.AddHeldKey(h.from, h.until, veld::Sjis(h.key));
@@ -380,6 +394,7 @@ int PlayDemo(const Options& o) {
   RunReporter reporter;
   veld::DemoPlayer player(*demo, o.playdemo->string(), machine, o.timedemo ? nullptr : &reporter);
   veld::Platform platform(player);
+  platform.language = o.language;
   platform.system.SetDirectory(scratch->Path());
   Outputs outputs(host, o);
 
@@ -407,6 +422,7 @@ int PlayDemo(const Options& o) {
 int PlayText(const Options& o) {
   veld::HeadlessHost host;
   veld::Platform platform(host);
+  platform.language = o.language;
   platform.Reset();
   SoundRecorder sound;
   if (o.wav) host.SetTickHook([&sound](veld::Platform& p) { sound.Tick(p); });
@@ -415,8 +431,9 @@ int PlayText(const Options& o) {
     platform.music.PlayMusic(veld::Sjis(*o.play));
     while (platform.music.Playing()) platform.WaitEvents();
     Report("ended");
-  } catch (const veld::FatalError& e) {
-    Report("fatal: " + veld::Utf8(e.message));
+  } catch (veld::FatalError& e) {
+    e.message = veld::ErrorMessage(e.code, o.language);
+    Report("fatal: " + veld::ErrorReport(e));
     status = 1;
   }
   if (o.wav && !SaveSound(sound, *o.wav)) status = 1;

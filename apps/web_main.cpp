@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "apps/programs.h"
@@ -73,6 +74,9 @@ int main() {
   try {
     static veld::WebHost host;  // the page's calls may come after main returns
     static veld::Platform platform(host);
+    // The page's language switch sets VELD_LANG before the module starts.
+    platform.language =
+        veld::ChooseLanguage(nullptr, std::getenv("VELD_LANG")).value_or(veld::Language::Japanese);
     platform.system.SetDirectory(veld::WebHost::kGameDir);
     veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), veld::kTitleProgram);
     host.Finish(result);

@@ -1,8 +1,10 @@
 // VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
 // with the one it is named after (VELD_FIRST_PROGRAM), in a window.
-//   PROGRAM [--record DEMO | --playdemo DEMO | --timedemo DEMO]
+//   PROGRAM [--lang ja|en] [--record DEMO | --playdemo DEMO | --timedemo DEMO]
+// `--lang en` (or VELD_LANG=en) plays in English; the flag wins.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -35,12 +37,15 @@ constexpr auto kFarewellShown = std::chrono::seconds(3);
 constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWindowIconSize};
 
 constexpr const char* kUsage =
-    "usage: " VELD_FIRST_PROGRAM " [--record DEMO | --playdemo DEMO | --timedemo DEMO]\n";
+    "usage: " VELD_FIRST_PROGRAM
+    " [--lang ja|en] [--record DEMO | --playdemo DEMO | --timedemo DEMO]\n";
 
 struct Options {
   enum class Mode { Play, Record, PlayDemo, TimeDemo } mode = Mode::Play;
   fs::path file;
   std::optional<veld::Demo> demo;  // to play, read before the window opens
+  const char* lang = nullptr;      // --lang's value, if given
+  veld::Language language = veld::Language::Japanese;
 };
 
 void Say(const std::string& line) {
@@ -61,17 +66,32 @@ bool CheckDemoFile(Options& o) {
   return ok;
 }
 
-// Nothing when the arguments are not one of the usage's forms.
+// One demo option at most, --lang at most once; nothing when the arguments
+// are not one of the usage's forms.
 std::optional<Options> ParseArgs(int argc, char** argv) {
-  if (argc == 1) return Options{};
-  if (argc != 3) return std::nullopt;
-  static constexpr std::pair<std::string_view, Options::Mode> kOptions[] = {
+  static constexpr std::pair<std::string_view, Options::Mode> kModes[] = {
       {"--record", Options::Mode::Record},
       {"--playdemo", Options::Mode::PlayDemo},
       {"--timedemo", Options::Mode::TimeDemo}};
-  for (const auto& [name, mode] : kOptions)
-    if (argv[1] == name) return Options{mode, argv[2], std::nullopt};
-  return std::nullopt;
+  Options o;
+  bool moded = false;
+  for (int i = 1; i < argc; i += 2) {
+    if (i + 1 >= argc) return std::nullopt;
+    const std::string_view arg = argv[i];
+    if (arg == "--lang" && !o.lang) {
+      o.lang = argv[i + 1];
+      continue;
+    }
+    bool known = false;
+    for (const auto& [name, mode] : kModes)
+      if (arg == name && !moded) {
+        o.mode = mode;
+        o.file = argv[i + 1];
+        moded = known = true;
+      }
+    if (!known) return std::nullopt;
+  }
+  return o;
 }
 
 // The farewell line stays with the user as the program's last output.
@@ -94,7 +114,7 @@ int ShowEnd(veld::SdlHost& host, const veld::Platform& platform, const veld::She
       host.ShowUntilKey(kFarewellShown);
       return 0;
     case veld::ShellResult::How::Fatal:
-      std::fprintf(stderr, "%s\n", veld::Utf8(result.error.message).c_str());
+      std::fprintf(stderr, "%s\n", veld::ErrorReport(result.error).c_str());
       host.ShowUntilKey(std::nullopt);
       return 1;
     case veld::ShellResult::How::Closed:
@@ -104,8 +124,9 @@ int ShowEnd(veld::SdlHost& host, const veld::Platform& platform, const veld::She
   return 0;
 }
 
-int Run(veld::SdlHost& host, const fs::path& game_dir) {
+int Run(veld::SdlHost& host, const fs::path& game_dir, veld::Language language) {
   veld::Platform platform(host);
+  platform.language = language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(game_dir);
   veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM);
@@ -115,7 +136,8 @@ int Run(veld::SdlHost& host, const fs::path& game_dir) {
 
 // The whole run, as the programs saw it, is written when it ends however it
 // ends (the farewell, a fatal error, a closed window).
-int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file) {
+int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file,
+           veld::Language language) {
   std::string error;
   std::optional<veld::DemoHeader> header =
       veld::RecordingHeader(game_dir, host.TimeOfDayCentis(), VELD_FIRST_PROGRAM, error);
@@ -126,6 +148,7 @@ int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file) 
   host.DeferTicks();
   veld::DemoRecorder recorder(host, std::move(*header));
   veld::Platform platform(recorder);
+  platform.language = language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(game_dir);
   veld::ShellResult result =
@@ -141,7 +164,7 @@ int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file) 
 }
 
 int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& demo,
-             const fs::path& file, bool timed) {
+             const fs::path& file, bool timed, veld::Language language) {
   std::string error;
   std::unique_ptr<veld::ScratchGameDir> scratch =
       veld::ScratchGameDir::Make(game_dir, demo.header, error);
@@ -153,6 +176,7 @@ int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& de
       host, timed ? veld::SdlPlayback::Pace::Fastest : veld::SdlPlayback::Pace::Recorded);
   veld::DemoPlayer player(demo, file.string(), machine);
   veld::Platform platform(player);
+  platform.language = language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(scratch->Path());
   const auto start = std::chrono::steady_clock::now();
@@ -175,10 +199,12 @@ int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& de
 
 int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
   switch (o.mode) {
-    case Options::Mode::Play: return Run(host, game_dir);
-    case Options::Mode::Record: return Record(host, game_dir, o.file);
-    case Options::Mode::PlayDemo: return PlayDemo(host, game_dir, *o.demo, o.file, false);
-    case Options::Mode::TimeDemo: return PlayDemo(host, game_dir, *o.demo, o.file, true);
+    case Options::Mode::Play: return Run(host, game_dir, o.language);
+    case Options::Mode::Record: return Record(host, game_dir, o.file, o.language);
+    case Options::Mode::PlayDemo:
+      return PlayDemo(host, game_dir, *o.demo, o.file, false, o.language);
+    case Options::Mode::TimeDemo:
+      return PlayDemo(host, game_dir, *o.demo, o.file, true, o.language);
   }
   return 1;
 }
@@ -191,6 +217,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
+  std::optional<veld::Language> language =
+      veld::ChooseLanguage(options->lang, std::getenv("VELD_LANG"));
+  if (!language) {
+    std::fprintf(stderr, "%s: --lang and VELD_LANG take ja or en\n", VELD_FIRST_PROGRAM);
+    return 2;
+  }
+  options->language = *language;
   try {
     if (!CheckDemoFile(*options)) return 1;
     std::string error;

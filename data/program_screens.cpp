@@ -1,11 +1,13 @@
 #include "data/program_screens.h"
 
-#include <string>
-
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
+
+constexpr Catalogue<SharedText, static_cast<size_t>(SharedText::Count)> kSharedCatalogue = {{
+    {SharedText::Farewell, "おつかれさまでした...。", "Good work. Thank you..."},
+}};
+static_assert(InIdOrder(kSharedCatalogue));
 
 void ClearBothPages(Screen& screen) {
   screen.SetWindow(0, 0, 639, 399, false);
@@ -17,12 +19,11 @@ void ClearBothPages(Screen& screen) {
 }
 
 void SayFarewell(Platform& platform) {
-  static const std::string kFarewell = Sjis("おつかれさまでした...。");
   Screen& screen = platform.screen;
   ClearBothPages(screen);
   screen.SetTextWindow();
   screen.LocateText(1, 1);
-  screen.PrintText(kFarewell, true);
+  screen.PrintText(TextsIn(kSharedCatalogue, platform.language)[SharedText::Farewell], true);
   platform.system.EndProgram();
 }
 

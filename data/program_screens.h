@@ -2,7 +2,13 @@
 // and the farewell with which the title and the ending end.
 #pragma once
 
+#include "platform/text_catalogue.h"
+
 namespace veld {
+
+// The texts these screens show, in Japanese and in English.
+enum class SharedText { Farewell, Count };
+extern const Catalogue<SharedText, static_cast<size_t>(SharedText::Count)> kSharedCatalogue;
 
 class Platform;
 class Screen;
@@ -11,8 +17,8 @@ class Screen;
 // with y upward and no viewport; page 1 is left active and visible.
 void ClearBothPages(Screen& screen);
 
-// The cleared screen with the farewell line at the top left, in the text
-// colour last set; then the program ends.
+// The cleared screen with the farewell line at the top left, in the
+// platform's language and the text colour last set; then the program ends.
 [[noreturn]] void SayFarewell(Platform& platform);
 
 }  // namespace veld

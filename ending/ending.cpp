@@ -6,7 +6,6 @@
 #include "data/program_screens.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
-#include "platform/sjis.h"
 
 namespace veld {
 namespace {
@@ -21,14 +20,11 @@ int Scaled(int component, float f) {
   return RoundHalfEven(static_cast<double>(component) * static_cast<double>(f));
 }
 
-const std::string& CongratulationText() {
-  static const std::string text = Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！");
-  return text;
-}
-
 }  // namespace
 
-Ending::Ending(Platform& p) : platform(p) { scratch_.reserve(kChunkLength * 2); }
+Ending::Ending(Platform& p) : platform(p), Texts(TextsIn(kEndingCatalogue, p.language)) {
+  scratch_.reserve(kChunkLength * 2);
+}
 
 std::unique_ptr<Program> MakeEndingProgram(Platform& platform) {
   return std::make_unique<Ending>(platform);
@@ -139,7 +135,7 @@ void Ending::Finale() {
   screen.SetPalette(0, 4095);
   screen.SetTextColour(7);
   screen.LocateText(12, 25);
-  screen.PrintText(CongratulationText(), false);
+  screen.PrintText(Texts[EndingText::Congratulation], false);
   for (int s = 15; s >= 0; --s) {
     music.PlayMusic("t255 mf p64");
     screen.SetPalette(0, s * 273);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/music_file.h"
+#include "ending/ending_texts.h"
 #include "ending/pictures.h"
 #include "platform/music_text.h"
 #include "platform/program.h"
@@ -39,6 +40,8 @@ class Ending : public Program {
   explicit Ending(Platform& platform);
 
   Platform& platform;
+  // The texts in the platform's language, chosen when the ending starts.
+  const EndingTexts& Texts;
 
   // The launch check, start-up and picture 3 fading in, the scene loop,
   // the finale. Never returns: ends the program or starts the title.
@@ -85,7 +88,6 @@ class Ending : public Program {
   // down from (10 * until - 10 * step) / 100, or up to (10 * step - 10 * from) / 100.
   void FadeOut(int until);
   void FadeIn(int from, int until);
-
 
   ParsedMusic scratch_;
 };

@@ -2,29 +2,11 @@
 // again at the music steps the table names.
 #include <string>
 
-#include "ending/captions.h"
 #include "ending/ending.h"
+#include "ending/ending_texts.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
-namespace {
-
-// The captions as Shift-JIS, converted once.
-const std::string& CaptionLine(int block, bool line_b) {
-  static const auto lines = [] {
-    std::array<std::array<std::string, 2>, kCaptionBlocks + 1> sjis;
-    for (int b = 1; b <= kCaptionBlocks; ++b) {
-      sjis[b][0] = Sjis(kCaptionBlockTexts[b].line_a);
-      sjis[b][1] = Sjis(kCaptionBlockTexts[b].line_b);
-    }
-    return sjis;
-  }();
-  return lines[block][line_b ? 1 : 0];
-}
-
-}  // namespace
-
 const std::array<SceneRow, Ending::kFinalSceneState> Ending::kSceneTable = {{
     {0, 31, SceneAction::ToBlock, 41, 1},
     {1, 41, SceneAction::NextPicture, 0, 1},
@@ -91,7 +73,7 @@ void Ending::FadeIn(int from, int until) {
 }
 
 void Ending::ShowBlock(int block) {
-  CaptionTexts = {CaptionLine(block, false), CaptionLine(block, true)};
+  CaptionTexts = {Texts[CaptionText(block, false)], Texts[CaptionText(block, true)]};
   platform.screen.ClearScreen(ClearKind::Text);
   PrintCentred(kCaptionRowA, CaptionTexts[0]);
   PrintCentred(kCaptionRowB, CaptionTexts[1]);

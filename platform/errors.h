@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "platform/language.h"
 
 namespace veld {
 
@@ -11,13 +14,23 @@ namespace veld {
 struct FatalError {
   int code;             // the machine's error number (5, 53, 61, 62, 64)
   std::string message;  // Shift-JIS text, as printed on the text layer
+  std::string file{};   // the file that caused it, when one did
 };
 
-[[noreturn]] void ThrowArgumentError();     // ERR=5
-[[noreturn]] void ThrowFileNotFound();      // ERR=53
-[[noreturn]] void ThrowDiskFull();          // ERR=61
-[[noreturn]] void ThrowEndOfFile();         // ERR=62
-[[noreturn]] void ThrowBadFileName();       // ERR=64
+// The file names the file that caused the error.
+[[noreturn]] void ThrowArgumentError();                      // ERR=5
+[[noreturn]] void ThrowFileNotFound(std::string_view file);  // ERR=53
+[[noreturn]] void ThrowDiskFull(std::string_view file);      // ERR=61
+[[noreturn]] void ThrowEndOfFile(std::string_view file);     // ERR=62
+[[noreturn]] void ThrowBadFileName(std::string_view file);   // ERR=64
+
+// The machine's message for an error code in a language, Shift-JIS; the
+// thrown errors carry the Japanese one.
+const std::string& ErrorMessage(int code, Language language);
+
+// The line a host reports the error with, UTF-8: the message, after the
+// file's name when a file caused it.
+std::string ErrorReport(const FatalError& error);
 
 // RunProgram: end this program and start the named one.
 struct ProgramSwitch {

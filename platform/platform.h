@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/language.h"
 #include "platform/music.h"
 #include "platform/screen.h"
 #include "platform/system.h"
@@ -17,7 +18,7 @@ class Platform {
   Platform& operator=(const Platform&) = delete;
 
   // Program-start state of every service (the shell calls it before each
-  // program starts).
+  // program starts). The language stays.
   void Reset();
 
   // Runs a pending music-queue handler, then returns at once.
@@ -29,6 +30,9 @@ class Platform {
   Screen screen;
   System system;
   Music music;
+  // Set by the host before the first program; every program of the run
+  // shows its texts in it.
+  Language language = Language::Japanese;
 };
 
 }  // namespace veld

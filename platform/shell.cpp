@@ -37,7 +37,7 @@ ShellResult RunShell(Platform& platform, ProgramTable programs, std::string firs
     if (observer) observer->ProgramStarted(name);
     try {
       const ProgramEntry* entry = Find(programs, name);
-      if (!entry) ThrowFileNotFound();
+      if (!entry) ThrowFileNotFound(name);
       entry->make(platform)->Run();
       return Stopped(platform, {});  // a program that returns has ended
     } catch (const ProgramSwitch& s) {
@@ -48,8 +48,10 @@ ShellResult RunShell(Platform& platform, ProgramTable programs, std::string firs
       // Files being written are dropped, so a failure never leaves half a file.
       platform.system.Reset();
       platform.music.Reset();
-      ShowFatal(platform.screen, e);
-      return {ShellResult::How::Fatal, e};
+      FatalError shown = e;
+      shown.message = ErrorMessage(e.code, platform.language);
+      ShowFatal(platform.screen, shown);
+      return {ShellResult::How::Fatal, shown};
     } catch (const HostStop& s) {
       return Stopped(platform, {s.why == HostStop::Why::Closed ? ShellResult::How::Closed
                                                                : ShellResult::How::TimeLimit});

@@ -24,8 +24,8 @@ struct ShellResult {
 };
 
 // Starts `first` and follows every RunProgram. A name not in the table is the
-// machine's file-not-found error. A fatal error is printed on the text layer
-// before the shell returns.
+// machine's file-not-found error. A fatal error is printed on the text layer,
+// in the platform's language, before the shell returns.
 ShellResult RunShell(Platform& platform, ProgramTable programs, std::string first,
                      ShellObserver* observer = nullptr);
 

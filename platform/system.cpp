@@ -4,6 +4,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +20,7 @@ namespace veld {
 struct System::Channel {
   FileMode mode = FileMode::Read;
   std::filesystem::path path;
+  std::string name;  // as the program named it, for the error report
   std::string data;
   size_t pos = 0;
 };
@@ -144,12 +146,13 @@ System::Channel& System::OpenChannel(int channel, FileMode mode) {
 
 void System::OpenSequentialFile(std::string_view name, int channel, FileMode mode) {
   std::unique_ptr<Channel>& slot = Slot(channel);
-  if (!IsValidFileName(name)) ThrowBadFileName();
+  if (!IsValidFileName(name)) ThrowBadFileName(name);
   if (slot) ThrowArgumentError();
   auto ch = std::make_unique<Channel>();
   ch->mode = mode;
   ch->path = dir_ / DiskName(name);
-  if (mode == FileMode::Read && !LoadFile(ch->path, ch->data)) ThrowFileNotFound();
+  ch->name = name;
+  if (mode == FileMode::Read && !LoadFile(ch->path, ch->data)) ThrowFileNotFound(name);
   slot = std::move(ch);
 }
 
@@ -158,7 +161,7 @@ double System::ReadNumberField(int channel) {
   FieldCursor cursor{ch.data, ch.pos};
   std::optional<double> value = NextNumberField(cursor);
   ch.pos = cursor.pos;
-  if (!value) ThrowEndOfFile();
+  if (!value) ThrowEndOfFile(ch.name);
   return *value;
 }
 
@@ -167,13 +170,13 @@ std::string System::ReadTextField(int channel) {
   FieldCursor cursor{ch.data, ch.pos};
   std::optional<std::string> text = NextTextField(cursor);
   ch.pos = cursor.pos;
-  if (!text) ThrowEndOfFile();
+  if (!text) ThrowEndOfFile(ch.name);
   return std::move(*text);
 }
 
 std::string System::ReadBytes(int channel, size_t count) {
   Channel& ch = OpenChannel(channel, FileMode::Read);
-  if (count > ch.data.size() - ch.pos) ThrowEndOfFile();
+  if (count > ch.data.size() - ch.pos) ThrowEndOfFile(ch.name);
   std::string bytes = ch.data.substr(ch.pos, count);
   ch.pos += count;
   return bytes;
@@ -193,16 +196,16 @@ bool System::Commit(Channel& ch) {
 
 void System::CloseFile(int channel) {
   std::unique_ptr<Channel> ch = std::move(Slot(channel));
-  if (ch && !Commit(*ch)) ThrowDiskFull();
+  if (ch && !Commit(*ch)) ThrowDiskFull(ch->name);
 }
 
 void System::CloseAllFiles() {
-  bool all_written = true;
+  std::optional<std::string> unwritten;  // the first file that failed
   for (auto& slot : channels_) {
     std::unique_ptr<Channel> ch = std::move(slot);
-    if (ch && !Commit(*ch)) all_written = false;
+    if (ch && !Commit(*ch) && !unwritten) unwritten = ch->name;
   }
-  if (!all_written) ThrowDiskFull();
+  if (unwritten) ThrowDiskFull(*unwritten);
 }
 
 // --- Program chaining -----------------------------------------------------------

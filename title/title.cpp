@@ -5,7 +5,6 @@
 #include "data/config.h"
 #include "data/program_screens.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 #include "title/panel.h"
 
 namespace veld {
@@ -22,35 +21,27 @@ constexpr uint8_t kTitleGrid[8][8] = {
     {2, 3, 4, 3, 5, 4, 3, 2}, {1, 2, 3, 2, 4, 3, 2, 1},
 };
 
-struct TitleText {
+struct TextPlace {
   int row;
   int column;
-  std::string sjis;
+  TitleText text;
 };
 
-const std::array<TitleText, 6>& TitleTexts() {
-  static const std::array<TitleText, 6> texts = {{
-      {6, 32, Sjis("-3D Shooting Game-")},
-      {8, 28, Sjis("【 ＶＥＬＤＲＡＫＥ 】")},
-      {10, 29, Sjis(" QUILLMAR Slate Edition.")},
-      {15, 38, Sjis("Ver.1.0")},
-      {18, 34, Sjis("Hit [E] to END")},
-      {19, 31, Sjis("Hit [SPACE] to START")},
-  }};
-  return texts;
-}
+constexpr std::array<TextPlace, 6> kTextPlaces = {{
+    {6, 32, TitleText::Genre},
+    {8, 28, TitleText::Name},
+    {10, 29, TitleText::Edition},
+    {15, 38, TitleText::Version},
+    {18, 34, TitleText::EndKey},
+    {19, 31, TitleText::StartKey},
+}};
 
 // UTF-8 never takes fewer bytes than the Shift-JIS columns it becomes.
 static_assert(sizeof(kCreditLine) - 1 <= 29, "the credit line has 29 columns");
 
-const std::string& CreditText() {
-  static const std::string text = Sjis(kCreditLine);
-  return text;
-}
-
 }  // namespace
 
-Title::Title(Platform& p) : platform(p) {}
+Title::Title(Platform& p) : platform(p), Texts(TextsIn(kTitleCatalogue, p.language)) {}
 
 std::unique_ptr<Program> MakeTitleProgram(Platform& platform) {
   return std::make_unique<Title>(platform);
@@ -99,13 +90,13 @@ void Title::PrintTitleTexts() {
   Screen& screen = platform.screen;
   screen.SetTextColour(7);
   screen.SetTextWindow(1, 25);
-  for (const TitleText& t : TitleTexts()) {
+  for (const TextPlace& t : kTextPlaces) {
     screen.LocateText(t.row, t.column);
-    screen.PrintText(t.sjis, false);
+    screen.PrintText(Texts[t.text], false);
   }
   screen.SetTextColour(1);
   screen.LocateText(24, 27);
-  screen.PrintText(CreditText(), false);
+  screen.PrintText(Texts[TitleText::Credit], false);
 }
 
 // The game accepts being started only when it finds kLaunchGame. A missing

@@ -9,9 +9,9 @@
 
 #include "data/trig_tables.h"
 #include "platform/program.h"
+#include "title/title_texts.h"
 
 namespace veld {
-
 
 class Platform;
 
@@ -27,6 +27,8 @@ class Title : public Program {
   explicit Title(Platform& platform);
 
   Platform& platform;
+  // The texts in the platform's language, chosen when the title starts.
+  const TitleTexts& Texts;
 
   // Start-up, then the main loop until "E" or SPACE.
   void Run() override;
@@ -36,9 +38,7 @@ class Title : public Program {
   void DrawFrame();
 
   // Grid colour at row -5..2, column 0..7.
-  int GridColour(int row, int column) const {
-    return TitleGrid[row - kGridTop][column];
-  }
+  int GridColour(int row, int column) const { return TitleGrid[row - kGridTop][column]; }
 
   TrigTables Tables;  // SinTable, CosTable
   std::array<int, 8> TitlePalette{};

@@ -8,7 +8,6 @@
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
 namespace {
@@ -34,9 +33,7 @@ void Game::RunFloors(FloorPhase phase) {
         FloorStartScreen();
         phase = FloorPhase::Play;
         break;
-      case FloorPhase::Play:
-        phase = PlayFloor();
-        break;
+      case FloorPhase::Play: phase = PlayFloor(); break;
       case FloorPhase::Death:
         DeathSequence();
         phase = FloorPhase::Start;
@@ -62,8 +59,7 @@ void Game::SetUpFloor() {
   // brown on the first two floors.
   if (Floor > 2 || WallMode == kWireframe) {
     const int n = RandomBelow(7) + 1;
-    PaletteTable[13] = {I16(n & 4 ? 15 : 0), I16(n & 2 ? 15 : 0),
-                        I16(n & 1 ? 15 : 0)};
+    PaletteTable[13] = {I16(n & 4 ? 15 : 0), I16(n & 2 ? 15 : 0), I16(n & 1 ? 15 : 0)};
   } else {
     PaletteTable[13] = {0, 7, 3};
   }
@@ -93,8 +89,8 @@ void Game::SetUpFloor() {
     int dx, dy;
     int16_t heading;
   };
-  for (const Opening o : {Opening{0, 1, 0}, Opening{1, 0, 90}, Opening{0, -1, 180},
-                          Opening{-1, 0, 270}}) {
+  for (const Opening o :
+       {Opening{0, 1, 0}, Opening{1, 0, 90}, Opening{0, -1, 180}, Opening{-1, 0, 270}}) {
     if (MazeGrid(gx + o.dx, gy + o.dy) != 0) continue;
     PlayerHeading = o.heading;
     PlayerX = I16(PlayerX - 20 * o.dx);
@@ -114,9 +110,10 @@ void Game::FloorStartScreen() {
   screen.SetWindow(-320, -200, 319, 199, false);
   screen.SetTextColour(7);
   if (Floor == kFloors) {
-    PrintAt(screen, 12, 31, Sjis("Ｆｉｎａｌ ＦＬＯＯＲ."));
+    PrintAt(screen, 12, 31, Texts[GameText::FinalFloor]);
   } else {
-    PrintAt(screen, 12, 34, Sjis("ＦＬＯＯＲ：") + Screen::ToFullWidth(std::to_string(Floor)));
+    PrintAt(screen, 12, 34,
+            Texts[GameText::FloorLabel] + Screen::ToFullWidth(std::to_string(Floor)));
   }
   Bgm.StartFloorMusic(Floor);
 
@@ -146,7 +143,7 @@ void Game::DeathSequence() {
   platform.music.PlayMusic(kDeathTune);
   FlashHit();
   DrawHealthBar();
-  PrintAt(screen, 12, 32, Sjis("Ｙｏｕ　Ｄｅａｄ！！"));
+  PrintAt(screen, 12, 32, Texts[GameText::YouDead]);
 
   // Twice round while the eye rises from 20 to 56.
   for (int n = 0; n < 36; ++n) {
@@ -162,14 +159,14 @@ void Game::DeathSequence() {
   DimPalette();
 
   screen.SetTextColour(4);
-  PrintAt(screen, 12, 30, Sjis("【ＧＡＭＥ　ＯＶＥＲ】"));
+  PrintAt(screen, 12, 30, Texts[GameText::GameOver]);
   DiscardKeysAndHeld();
   WaitForKey();
 
   screen.SetTextColour(2);
-  PrintAt(screen, 12, 30, Sjis("【ＣＯＮＴＩＮＵＥ？】"));
+  PrintAt(screen, 12, 30, Texts[GameText::Continue]);
   screen.SetTextColour(7);
-  PrintAt(screen, 14, 30, "  Hit Key [Y] or [N]. ");
+  PrintAt(screen, 14, 30, Texts[GameText::ContinueKeys]);
   DiscardKeysAndHeld();
   const std::string key = WaitForKey();
   if (key != "y" && key != "Y") platform.system.RunProgram(kTitleProgram);
@@ -187,10 +184,10 @@ void Game::FloorCompleteSequence() {
   PaletteDirty = 1;
   DimPalette();
   DrawHealthBar();
-  const char* message = Floor == kFloors       ? "Ｃｏｍｐｌｅｔｅ！！"
-                        : Floor == kFloors - 1 ? "Ｔｒｙ Ｆｉｎａｌ！"
-                                               : "Ｔｒｙ Ｎｅｘｔ！！";
-  PrintAt(screen, 12, 32, Sjis(message));
+  const GameText message = Floor == kFloors       ? GameText::Complete
+                           : Floor == kFloors - 1 ? GameText::TryFinal
+                                                  : GameText::TryNext;
+  PrintAt(screen, 12, 32, Texts[message]);
 
   // The eye sinks to the floor in 20 frames.
   for (int z = 20; z >= 1; --z) {

@@ -6,11 +6,10 @@
 #include "data/trig_tables.h"
 #include "platform/platform.h"
 #include "platform/rounding.h"
-#include "platform/sjis.h"
 
 namespace veld {
 
-Game::Game(Platform& p) : platform(p) {}
+Game::Game(Platform& p) : platform(p), Texts(TextsIn(kGameCatalogue, p.language)) {}
 
 std::unique_ptr<Program> MakeGameProgram(Platform& platform) {
   return std::make_unique<Game>(platform);
@@ -66,13 +65,12 @@ void Game::CheckLaunchFlag() {
 
 // Stays up until the change to 16 colours blanks the screen.
 void Game::ShowLoadingMessage() {
-  static const std::string kLoading = Sjis("ＮＯＷ ＬＯＡＤＩＮＧ...");
   Screen& screen = platform.screen;
   screen.SetColourMode(0);
   screen.ClearScreen(ClearKind::All);
   screen.SetTextColour(7);
   screen.LocateText(12, 28);
-  screen.PrintText(kLoading, true);
+  screen.PrintText(Texts[GameText::Loading], true);
 }
 
 void Game::LoadMusic() { LoadMusicChunks(platform.system, MusicChunks); }

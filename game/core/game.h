@@ -13,6 +13,7 @@
 #include "data/bgm_player.h"
 #include "data/music_file.h"
 #include "game/actors/actor_tables.h"
+#include "game/core/game_texts.h"
 #include "game/core/maze_model.h"
 #include "game/view/view_state.h"
 #include "platform/colour.h"
@@ -29,7 +30,7 @@ inline constexpr int kSprites = 135;
 inline constexpr int kSpriteColumns = 9;
 inline constexpr int kSpriteRows = 16;
 inline constexpr int kSpriteDigits = kSpriteColumns * kSpriteRows;  // 144
-inline constexpr int kLatticeSize = 100;    // 10 x 10 corners around the viewer
+inline constexpr int kLatticeSize = 100;     // 10 x 10 corners around the viewer
 inline constexpr int kLatticeHeadings = 24;  // every 15 degrees
 inline constexpr int kWallRings = 7;
 inline constexpr int kMaxRingSegments = 36;
@@ -128,13 +129,13 @@ class Game : public Program {
   // continue or a new floor never deepens the stack.
   enum class FloorPhase { SetUp, Start, Play, Death, Complete };
   [[noreturn]] void RunFloors(FloorPhase first);
-  void SetUpFloor();        // starts the ending after the last floor
+  void SetUpFloor();  // starts the ending after the last floor
   void FloorStartScreen();
-  void DeathSequence();     // returns only when the player continues
+  void DeathSequence();  // returns only when the player continues
   void FloorCompleteSequence();
 
   // --- The main loop and its keys (game/core/main_loop.cpp) -----------------
-  FloorPhase PlayFloor();   // passes until death or the floor's end
+  FloorPhase PlayFloor();  // passes until death or the floor's end
   // One pass; the phase that ends play, if it ends here.
   std::optional<FloorPhase> MainLoopPass();
   void Pause();
@@ -152,8 +153,7 @@ class Game : public Program {
   // margin m; returns 1 when it corrected anything.
   int16_t MoveWithWalls(int16_t old_x, int16_t old_y, int16_t& new_x, int16_t& new_y,
                         int16_t m) const;
-  static BearingResult BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx,
-                                 int16_t by);
+  static BearingResult BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx, int16_t by);
   // One step of `length` along `heading`, each coordinate rounded, with no
   // wall test: how every actor moves.
   void StepAlong(int16_t& x, int16_t& y, float length, int heading) const;
@@ -172,7 +172,7 @@ class Game : public Program {
     int k;
   };
   CellOffset ViewerOffset() const;
-  void DrawView();            // on the active page
+  void DrawView();  // on the active page
   // Clips a wall given in the viewer's frame to the field of view; false when
   // nothing of it is visible.
   static bool ClipWallToView(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
@@ -215,7 +215,7 @@ class Game : public Program {
   // --- Actors: tables, population, enemies, weapons (game/actors) ----------
   void ResetActorsForContinue();  // shots freed, orbit signs and enemy shots reset
   void PopulateFloor();
-  void UpdateEnemy(int slot);     // one step of the slot's kind (enemy_kinds.h)
+  void UpdateEnemy(int slot);  // one step of the slot's kind (enemy_kinds.h)
   void HurtPlayer(int damage, int knock_frames, int direction);
   void FireWeapon();
   void UpdatePlayerShots();
@@ -235,6 +235,8 @@ class Game : public Program {
   static constexpr int16_t TurnStep = 15;
 
   Platform& platform;
+  // The texts in the platform's language, chosen when the game starts.
+  const GameTexts& Texts;
 
   // --- Game state ------------------------------------------------------------
   int16_t PlayerX = 0;
@@ -298,7 +300,6 @@ class Game : public Program {
   ItemSlots ItemTable;
 
   EffectState Effects;
-
 };
 
 std::unique_ptr<Program> MakeGameProgram(Platform& platform);

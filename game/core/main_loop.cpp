@@ -7,7 +7,6 @@
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
 namespace {
@@ -63,8 +62,7 @@ std::string Game::WaitForKey() {
 }
 
 void Game::DiscardKeys() {
-  while (!platform.system.ReadKey().empty()) {
-  }
+  while (!platform.system.ReadKey().empty()) {}
 }
 
 void Game::DiscardKeysAndHeld() {
@@ -78,32 +76,31 @@ void Game::Pause() {
   Bgm.Hold();
   PaletteDirty = 1;
   DimPalette();
-  PrintAt(screen, 12, 38, "PAUSE!", true);
+  PrintAt(screen, 12, 38, Texts[GameText::Paused], true);
   WaitForKey();
   Bgm.Resume();
-  PrintAt(screen, 12, 38, "      ", true);
+  PrintAt(screen, 12, 38, Texts[GameText::PauseBlank], true);
   LastKey.clear();
 }
 
 namespace {
 
 struct SettingsPage {
-  const char* title;
-  const char* first;
-  const char* second;
+  GameText title;
+  GameText first;
+  GameText second;
 };
 
-constexpr SettingsPage kWallPage = {"壁の描画方式(1～2)", "  1 : ﾜｲﾔｰﾌﾚｰﾑ    ",
-                                    "  2 : ペイント    "};
-constexpr SettingsPage kKeyPage = {"キー操作方法(1～2)", " 1 : 一度押し移動 ",
-                                   " 2 : 押し続け移動 "};
-constexpr SettingsPage kSpeedPage = {"動作速度選択(0～9)", "  (速)0･･･9(遅)   ",
-                                     " 現在の設定値 :   "};
+constexpr SettingsPage kWallPage = {GameText::WallTitle, GameText::WallWireframe,
+                                    GameText::WallPaint};
+constexpr SettingsPage kKeyPage = {GameText::KeyTitle, GameText::KeyOnePress, GameText::KeyHold};
+constexpr SettingsPage kSpeedPage = {GameText::SpeedTitle, GameText::SpeedScale,
+                                     GameText::SpeedNow};
 
-void ShowPage(Screen& screen, const SettingsPage& page) {
-  PrintAt(screen, 12, 32, Sjis(page.title), true);
-  PrintAt(screen, 13, 32, Sjis(page.first), true);
-  PrintAt(screen, 14, 32, Sjis(page.second), true);
+void ShowPage(Screen& screen, const GameTexts& texts, const SettingsPage& page) {
+  PrintAt(screen, 12, 32, texts[page.title], true);
+  PrintAt(screen, 13, 32, texts[page.first], true);
+  PrintAt(screen, 14, 32, texts[page.second], true);
 }
 
 }  // namespace
@@ -114,7 +111,7 @@ void Game::SettingsDialog() {
   Bgm.Hold();
   PaletteDirty = 1;
   DimPalette();
-  PrintAt(screen, 10, 32, Sjis("<<<< 設定変更 >>>>"), true);
+  PrintAt(screen, 10, 32, Texts[GameText::SettingsTitle], true);
 
   auto choose_one_or_two = [this]() {
     DiscardKeysAndHeld();
@@ -124,15 +121,15 @@ void Game::SettingsDialog() {
     }
   };
 
-  ShowPage(screen, kWallPage);
+  ShowPage(screen, Texts, kWallPage);
   PrintAt(screen, WallMode == kWireframe ? 13 : 14, 32, "*", false);
   WallMode = choose_one_or_two() ? kWireframe : kPaint;
 
-  ShowPage(screen, kKeyPage);
+  ShowPage(screen, Texts, kKeyPage);
   PrintAt(screen, KeyMode == kOnePress ? 13 : 14, 32, "*", false);
   KeyMode = choose_one_or_two() ? kOnePress : kHoldToMove;
 
-  ShowPage(screen, kSpeedPage);
+  ShowPage(screen, Texts, kSpeedPage);
   screen.LocateText(14, 47);
   screen.PrintNumber(Speed / 2, false);
   DiscardKeysAndHeld();

@@ -6,7 +6,6 @@
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
 namespace {
@@ -55,9 +54,8 @@ void Game::LoadFloorTables() {
 
 // The three names are of equal width, so a new name covers the old one.
 void Game::SetWeaponNames() {
-  static const std::array<std::string, 4> kNames = {"", Sjis("猟銃砲"), Sjis("機関砲"),
-                                                    Sjis("ﾛｹｯﾄ砲")};
-  WeaponNames = kNames;
+  WeaponNames = {"", Texts[GameText::Shotgun], Texts[GameText::MachineGun],
+                 Texts[GameText::RocketGun]};
 }
 
 void Game::SetBasePalette() {

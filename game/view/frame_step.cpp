@@ -7,7 +7,6 @@
 #include "game/core/game.h"
 #include "game/core/sprite_names.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
 namespace {
@@ -28,8 +27,8 @@ constexpr ShotLook kShotLooks[4] = {
 // The impact of every enemy shot.
 constexpr int16_t kEnemyShotBurstHeight = 30;
 
-void Append(DrawListTable& list, int16_t x, int16_t y, int16_t lift, int16_t height,
-            int16_t sprite, int16_t kind) {
+void Append(DrawListTable& list, int16_t x, int16_t y, int16_t lift, int16_t height, int16_t sprite,
+            int16_t kind) {
   const int e = list.Append();
   list.X[e] = x;
   list.Y[e] = y;
@@ -57,8 +56,8 @@ void Game::FrameStep() {
       Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.height, look.sprite,
              kPlayerShotEntry);
     } else {
-      Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.impact_height,
-             look.impact_sprite, kPlayerShotEntry);
+      Append(DrawList, ShotTable.X[i], ShotTable.Y[i], lift, look.impact_height, look.impact_sprite,
+             kPlayerShotEntry);
       ShotTable.State[i] = look.after_impact;
     }
   }
@@ -94,9 +93,8 @@ void Game::FrameStep() {
 
   // The music clock: the handler adds one per chunk it queues.
   while (Bgm.MusicTicks < Speed) platform.WaitEvents();
-  static const std::string kSlowdown = Sjis("処理落ち:");
   screen.LocateText(1, 1);
-  screen.PrintText(kSlowdown, false);
+  screen.PrintText(Texts[GameText::Slowdown], false);
   screen.PrintNumber((Bgm.MusicTicks - Speed) / 2, false);
   Bgm.MusicTicks = 0;
 

@@ -6,7 +6,6 @@
 
 #include "game/core/game.h"
 #include "platform/platform.h"
-#include "platform/sjis.h"
 
 namespace veld {
 namespace {
@@ -15,47 +14,46 @@ namespace {
 struct FrameLine {
   int row;
   int column;
-  std::string text;  // Shift-JIS
+  GameText text;
 };
 using Frame = std::vector<FrameLine>;
 
 // The map and the radar frames: a title over nine rows of full-width blanks,
 // which let the graphics beneath show through, and a bottom edge; the rows
 // below the title start one column further right.
-Frame EmptyFrame(int column, const char* title) {
-  Frame frame{{8, column, Sjis(title)}};
-  const std::string inside = Sjis("# 　　　　　　　　　 #");
-  for (int row = 9; row <= 17; ++row) frame.push_back({row, column + 1, inside});
-  frame.push_back({18, column + 1, Sjis("######################")});
+Frame EmptyFrame(int column, GameText title) {
+  Frame frame{{8, column, title}};
+  for (int row = 9; row <= 17; ++row) frame.push_back({row, column + 1, GameText::MapInside});
+  frame.push_back({18, column + 1, GameText::PanelBottom});
   return frame;
 }
 
 const Frame& MapFrame() {
-  static const Frame frame = EmptyFrame(4, " ######< ＭＡＰ >######");
+  static const Frame frame = EmptyFrame(4, GameText::MapTitle);
   return frame;
 }
 
 const Frame& RadarFrame() {
-  static const Frame frame = EmptyFrame(54, " #####<ＲＡＤＡＲ>#####");
+  static const Frame frame = EmptyFrame(54, GameText::RadarTitle);
   return frame;
 }
 
 const Frame& KeyHelpFrame() {
   static const Frame frame = {
-      {8, 54, Sjis(" ######< 操作キー >####")}, {9, 54, Sjis(" # [SPACE] - 武器使用 #")},
-      {10, 55, Sjis("#                    #")}, {11, 55, Sjis("#        前進        #")},
-      {12, 55, Sjis("#        [８]        #")}, {13, 55, Sjis("#左回転   ↑   右回転#")},
-      {14, 55, Sjis("#   [４]←△→[６]   #")}, {15, 55, Sjis("#   [１]←↓→[３]   #")},
-      {16, 55, Sjis("#左平行  [２]  右平行#")}, {17, 55, Sjis("# 移動   後退   移動 #")},
-      {18, 55, Sjis("######################")},
+      {8, 54, GameText::KeysTitle},     {9, 54, GameText::KeysFire},
+      {10, 55, GameText::KeysBlank},    {11, 55, GameText::KeysForward},
+      {12, 55, GameText::KeysKey8},     {13, 55, GameText::KeysTurn},
+      {14, 55, GameText::KeysTurnKeys}, {15, 55, GameText::KeysStepKeys},
+      {16, 55, GameText::KeysKey2},     {17, 55, GameText::KeysStepWords},
+      {18, 55, GameText::PanelBottom},
   };
   return frame;
 }
 
-void PrintFrame(Screen& screen, const Frame& frame) {
+void PrintFrame(Screen& screen, const GameTexts& texts, const Frame& frame) {
   for (const FrameLine& line : frame) {
     screen.LocateText(line.row, line.column);
-    screen.PrintText(line.text, true);
+    screen.PrintText(texts[line.text], true);
   }
 }
 
@@ -138,32 +136,29 @@ void Game::DrawHealthBar() {
 }
 
 void Game::DrawStatusFrames() {
-  static const std::string kFloorLabel = Sjis("ＦＬＯＯＲ：");
-  static const std::string kCommands = Sjis("<< [e]- 終了　[p]- 休止　[s]- 設定変更 >>");
   Screen& screen = platform.screen;
   screen.SetTextColour(7);
   screen.LocateText(4, 34);
-  screen.PrintText(kFloorLabel + Screen::ToFullWidth(std::to_string(Floor)), true);
-  PrintFrame(screen, MapFrame());
-  PrintFrame(screen, HasRadar == 0 ? KeyHelpFrame() : RadarFrame());
+  screen.PrintText(Texts[GameText::FloorLabel] + Screen::ToFullWidth(std::to_string(Floor)), true);
+  PrintFrame(screen, Texts, MapFrame());
+  PrintFrame(screen, Texts, HasRadar == 0 ? KeyHelpFrame() : RadarFrame());
   // No line end on the bottom row: it would scroll the whole text layer.
   screen.LocateText(25, 21);
-  screen.PrintText(kCommands, false);
+  screen.PrintText(Texts[GameText::Commands], false);
   ShowWeaponName();
 }
 
 // The three names are equally wide, so a new one covers the old.
 void Game::ShowWeaponName() {
-  static const std::string kLabel = Sjis("使用武器:");
   Screen& screen = platform.screen;
   screen.LocateText(20, 33);
   screen.SetTextColour(3);
-  screen.PrintText(kLabel, false);
+  screen.PrintText(Texts[GameText::WeaponLabel], false);
   screen.PrintText(WeaponNames[PlayerWeapon], false);
 }
 
 // In whatever text colour is set.
-void Game::DrawRadarFrame() { PrintFrame(platform.screen, RadarFrame()); }
+void Game::DrawRadarFrame() { PrintFrame(platform.screen, Texts, RadarFrame()); }
 
 // Heading up, centred on the player, 3 world units a pixel. The window and
 // viewport stay in force afterwards.
@@ -184,17 +179,14 @@ void Game::DrawRadar() {
 // The blank rubs out the star left at the previous cell; a star on the goal
 // cell covers the goal mark.
 void Game::DrawMapMarks() {
-  static const std::string kGoal = Sjis("Ｇ");
-  static const std::string kBlank = Sjis("　");
-  static const std::string kStar = Sjis("☆");
   Screen& screen = platform.screen;
   screen.SetTextColour(7);
   screen.LocateText(16 - ExitCellY, 2 * ExitCellX + 9);
-  screen.PrintText(kGoal, false);
+  screen.PrintText(Texts[GameText::GoalMark], false);
   screen.LocateText(16 - PrevPlayerY / 100, 2 * (PrevPlayerX / 100) + 9);
-  screen.PrintText(kBlank, false);
+  screen.PrintText(Texts[GameText::MapBlank], false);
   screen.LocateText(16 - PlayerY / 100, 2 * (PlayerX / 100) + 9);
-  screen.PrintText(kStar, false);
+  screen.PrintText(Texts[GameText::PlayerMark], false);
 }
 
 // Drawn into both pages, so the picture stays whichever page is shown. Page 1

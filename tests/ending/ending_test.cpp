@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/music_file.h"
-#include "ending/captions.h"
+#include "ending/ending_texts.h"
 #include "platform/colour.h"
 #include "platform/errors.h"
 #include "platform/sjis.h"
@@ -92,14 +92,13 @@ TEST(EndingFade, EachProductIsRoundedFromItsExactValueHalvesToEven) {
     int want;
   };
   const Case cases[] = {
-      {0.9f, 15, 13},        // 0.9 in single precision lies below 0.9
+      {0.9f, 15, 13},         // 0.9 in single precision lies below 0.9
       {0.90000010f, 15, 14},  // where the fade-in stops
-      {0.5f, 15, 8},         // 7.5 to the even 8
-      {0.5f, 5, 2},          // 2.5 to the even 2
-      {0.5f, 3, 2},          // 1.5 to the even 2
-      {0.1f, 15, 2},         // 1.5000000223 is above the half
-      {0.0f, 15, 0},
-      {1.0f, 15, 15},
+      {0.5f, 15, 8},          // 7.5 to the even 8
+      {0.5f, 5, 2},           // 2.5 to the even 2
+      {0.5f, 3, 2},           // 1.5 to the even 2
+      {0.1f, 15, 2},          // 1.5000000223 is above the half
+      {0.0f, 15, 0},         {1.0f, 15, 15},
   };
   test::EndingRig rig;
   for (const Case& c : cases) {
@@ -191,8 +190,7 @@ TEST_F(HandlerTest, ASilentChunkDoesNotHangTheShow) {
 // --- The scene table ---------------------------------------------------------
 
 std::string Caption(int block, bool line_b) {
-  const CaptionBlock& b = kCaptionBlockTexts[block];
-  return Sjis(line_b ? b.line_b : b.line_a);
+  return Sjis(kEndingCatalogue[static_cast<size_t>(CaptionText(block, line_b))].japanese);
 }
 
 // The line as its row shows it: from column (80 - bytes) div 2.
@@ -230,12 +228,12 @@ TEST_F(SceneTest, RowsFireInTableOrderSeveralInOnePass) {
     bool dark;
   };
   const Case cases[] = {
-      {31, 0, 0, 0, 0, 3, false},   // not yet: the step must pass 31
-      {41, 0, 1, 1, 1, 3, false},   // at 41 the fade-out has no pass left
-      {42, 0, 2, 1, 1, 1, true},    // rows 0 and 1
-      {106, 0, 5, 1, 2, 4, true},   // rows 0 to 4 in one pass
+      {31, 0, 0, 0, 0, 3, false},  // not yet: the step must pass 31
+      {41, 0, 1, 1, 1, 3, false},  // at 41 the fade-out has no pass left
+      {42, 0, 2, 1, 1, 1, true},   // rows 0 and 1
+      {106, 0, 5, 1, 2, 4, true},  // rows 0 to 4 in one pass
       {106, 2, 5, 1, 2, 4, true},
-      {137, 5, 6, 0, 0, 3, false},  // the page's picture in at full; the fade-out waits for 159
+      {137, 5, 6, 0, 0, 3, false},   // the page's picture in at full; the fade-out waits for 159
       {230, 7, 10, 1, 4, 2, false},  // picture 2 loaded, in and out with no pass left
       {254, 10, 10, 0, 0, 3, false},
   };

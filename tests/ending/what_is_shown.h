@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ending/captions.h"
 #include "ending/ending.h"
+#include "ending/ending_texts.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
 #include "tests/support/text_rows.h"
@@ -26,11 +26,14 @@ inline bool PageBlank(const Screen& screen) {
 
 inline std::string WhatIsShown(const Ending& ending, const Screen& screen) {
   if (RowText(screen, 1) == Sjis("おつかれさまでした...。")) return "farewell";
-  if (Trimmed(RowText(screen, 12)) == Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！")) return "congratulation";
+  if (Trimmed(RowText(screen, 12)) == Sjis("Ｃｏｎｇｒａｔｕｌａｔｉｏｎ！"))
+    return "congratulation";
   if (screen.VisiblePage() == 1) {
     const std::string row10 = Trimmed(RowText(screen, 10));
     for (int b = 1; b <= kCaptionBlocks; ++b)
-      if (row10 == Trimmed(Sjis(kCaptionBlockTexts[b].line_a))) return "block " + std::to_string(b);
+      if (row10 ==
+          Trimmed(Sjis(kEndingCatalogue[static_cast<size_t>(CaptionText(b, false))].japanese)))
+        return "block " + std::to_string(b);
     return "blank";
   }
   if (ending.PictureColours == PictureColourTable{} || PageBlank(screen)) return "blank";

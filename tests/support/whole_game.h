@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -85,11 +86,20 @@ class Switches : public ShellObserver {
 
 }  // namespace whole_game
 
+// What a test adds to a run, at every display refresh: `watch` sees the
+// machine; `intervene` may act on the game being played, and when it returns
+// true the scripted player types nothing this time.
+struct WholeGameHooks {
+  std::function<void(const Platform&)> watch;
+  std::function<bool(Platform&, Game&)> intervene;
+};
+
 // Plays in `dir`, which holds the data files and VELDRAKE.CFG. The platform
 // is the caller's, so the screen can be read afterwards; it may stand on a
 // demo recorder over `host`, which then also sees every program start.
 inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost& host,
                                   Platform& platform, double time_limit_seconds = 3600,
+                                  const WholeGameHooks& hooks = {},
                                   ShellObserver* also = nullptr) {
   using namespace whole_game;
   WholeGameRun run;
@@ -109,6 +119,8 @@ inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost
       run.ending_step = e->EndingStep;
       run.scene_state = e->SceneState;
     }
+    if (hooks.watch) hooks.watch(p);
+    if (hooks.intervene && current.game && hooks.intervene(p, *current.game)) return;
     player.Act(p);
   });
   host.AddKeys(1.0, " ");

@@ -719,7 +719,9 @@ def native_error(native, folder, contents):
                           "--until", "5", "VELDOPEN"], capture_output=True, text=True, timeout=60)
     for line in run.stderr.splitlines():
         if "fatal: " in line:
-            return line.split("fatal: ", 1)[1].strip()
+            # The report names the file first; the screen shows the machine's message alone.
+            report = line.split("fatal: ", 1)[1].strip()
+            return re.sub(r"^[A-Z0-9]{1,8}\.[A-Z0-9]{1,3}: ", "", report)
     raise Failure(f"the native title took this VELDRAKE.CFG: {contents!r}")
 
 

@@ -53,6 +53,9 @@ class GameDirRig : public ::testing::Test {
         fs::copy_file(e.path(), dir_ / e.path().filename());
   }
 
+  // VELD_LANG of the runs; empty: not set.
+  std::string lang_env_;
+
   fs::path In(const std::string& name) const { return dir_ / name; }
 
   // Runs veld-run with --dir set to the scratch directory (unless `with_dir`
@@ -69,6 +72,11 @@ class GameDirRig : public ::testing::Test {
       dup2(null, 0);
       dup2(null, 1);
       if (chdir(dir_.Path().c_str()) != 0) _exit(127);
+      // The player's own VELD_LANG must not choose for the tests.
+      if (lang_env_.empty())
+        unsetenv("VELD_LANG");
+      else
+        setenv("VELD_LANG", lang_env_.c_str(), 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

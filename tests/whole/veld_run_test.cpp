@@ -21,20 +21,20 @@ class VeldRun : public GameDirRig {};
 
 TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
-      {},                                       // no program
-      {"--bogus", "VELDOPEN"},                  // unknown option
-      {"VELDOPEN", "VELDRAKE"},                 // two programs
-      {"VELDOPEN", "--key"},                    // missing value
-      {"--key", "1E", "VELDOPEN"},              // no '='
-      {"--key", "x=E", "VELDOPEN"},             // malformed T
-      {"--key", "-1=E", "VELDOPEN"},            // negative T
-      {"--key", "1=", "VELDOPEN"},              // no keys
-      {"--hold", "1=8", "VELDOPEN"},            // no release time
-      {"--hold", "2-1=8", "VELDOPEN"},          // released before pressed
-      {"--hold", "1-2=88", "VELDOPEN"},         // one key only
-      {"--hold", "1-2=", "VELDOPEN"},           // no key
-      {"--shot", "1.5.2=a.png", "VELDOPEN"},    // malformed T
-      {"--until", "soon", "VELDOPEN"},          // malformed T
+      {},                                     // no program
+      {"--bogus", "VELDOPEN"},                // unknown option
+      {"VELDOPEN", "VELDRAKE"},               // two programs
+      {"VELDOPEN", "--key"},                  // missing value
+      {"--key", "1E", "VELDOPEN"},            // no '='
+      {"--key", "x=E", "VELDOPEN"},           // malformed T
+      {"--key", "-1=E", "VELDOPEN"},          // negative T
+      {"--key", "1=", "VELDOPEN"},            // no keys
+      {"--hold", "1=8", "VELDOPEN"},          // no release time
+      {"--hold", "2-1=8", "VELDOPEN"},        // released before pressed
+      {"--hold", "1-2=88", "VELDOPEN"},       // one key only
+      {"--hold", "1-2=", "VELDOPEN"},         // no key
+      {"--shot", "1.5.2=a.png", "VELDOPEN"},  // malformed T
+      {"--until", "soon", "VELDOPEN"},        // malformed T
       {"--until", "1", "--until", "2", "VELDOPEN"},
       {"--clock", "25:00:00.00", "VELDOPEN"},   // no such hour
       {"--clock", "12:60:00.00", "VELDOPEN"},   // no such minute
@@ -50,6 +50,8 @@ TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
       {"--playdemo", "a.dem", "--key", "1=8"},   // ... and its own keys
       {"--playdemo", "a.dem", "--timedemo", "b.dem"},
       {"--timedemo", "a.dem", "--wav", "a.wav"},  // a timing run writes nothing
+      {"--lang", "fr", "VELDOPEN"},             // no such language
+      {"--lang", "en", "--lang", "en", "VELDOPEN"},
   };
   for (const std::vector<std::string>& args : cases) {
     std::string shown;
@@ -116,7 +118,8 @@ TEST_F(VeldRun, SpaceOnTheTitleHandsTheLaunchFlagToTheGame) {
   } else {
     EXPECT_EQ(ReadFile(In("VELDRAKE.CFG")), "13\r\n0\r\n4\r\n2\r\n");
     EXPECT_EQ(run.status, 1);
-    EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: ファイルが見つかりません(ERR=53)\n"));
+    EXPECT_THAT(run.err,
+                HasSubstr("veld-run: fatal: VELDRAKE: ファイルが見つかりません(ERR=53)\n"));
   }
 }
 
@@ -124,16 +127,56 @@ TEST_F(VeldRun, MissingConfigurationIsFatalAndCreatesNoFile) {
   fs::remove(In("VELDRAKE.CFG"));
   RunOutcome run = Run({"--key", "1= ", "--until", "3", "--text", "out.txt", "VELDOPEN"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: ファイルが見つかりません(ERR=53)\n"));
+  EXPECT_THAT(run.err,
+              HasSubstr("veld-run: fatal: VELDRAKE.CFG: ファイルが見つかりません(ERR=53)\n"));
   EXPECT_THAT(ReadFile(In("out.txt")), HasSubstr("ファイルが見つかりません(ERR=53)"));
   EXPECT_FALSE(fs::exists(In("VELDRAKE.CFG")));
+}
+
+// The flag wins over VELD_LANG; the screen shows the machine's message
+// alone, standard error names the file too.
+TEST_F(VeldRun, TheLanguageComesFromTheFlagOrTheEnvironment) {
+  struct Case {
+    std::vector<std::string> flag;
+    const char* env;
+    const char* farewell;
+    const char* error;
+  };
+  const char* ja_error = "ファイルが見つかりません(ERR=53)";
+  const char* en_error = "The file does not exist (ERR=53)";
+  const Case cases[] = {
+      {{}, "", "おつかれさまでした...。", ja_error},
+      {{"--lang", "en"}, "", "Good work. Thank you...", en_error},
+      {{}, "en", "Good work. Thank you...", en_error},
+      {{"--lang", "ja"}, "en", "おつかれさまでした...。", ja_error},
+  };
+  for (const Case& c : cases) {
+    const std::string shown =
+        std::string("VELD_LANG=") + c.env + " " + (c.flag.empty() ? "" : c.flag[1]);
+    lang_env_ = c.env;
+    std::vector<std::string> args = c.flag;
+    for (const char* a : {"--key", "1=E", "--text", "farewell.txt", "VELDOPEN"}) args.push_back(a);
+    ASSERT_EQ(Run(args).status, 0) << shown;
+    EXPECT_EQ(TrimRight(ReadLines(In("farewell.txt")).at(0)), c.farewell) << shown;
+
+    fs::rename(In("VELDRAKE.CFG"), In("saved.cfg"));
+    args = c.flag;
+    for (const char* a : {"--key", "1= ", "--until", "3", "--text", "error.txt", "VELDOPEN"})
+      args.push_back(a);
+    RunOutcome run = Run(args);
+    fs::rename(In("saved.cfg"), In("VELDRAKE.CFG"));
+    EXPECT_EQ(run.status, 1) << shown;
+    EXPECT_THAT(run.err, HasSubstr(std::string("veld-run: fatal: VELDRAKE.CFG: ") + c.error + "\n"))
+        << shown;
+    EXPECT_THAT(ReadFile(In("error.txt")), HasSubstr(std::string(c.error) + "  ")) << shown;
+  }
 }
 
 TEST_F(VeldRun, UnknownProgramIsFileNotFound) {
   RunOutcome run = Run({"VELDNONE"});
   EXPECT_EQ(run.status, 1);
   EXPECT_THAT(run.err, HasSubstr("veld-run: start VELDNONE\n"));
-  EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: ファイルが見つかりません(ERR=53)\n"));
+  EXPECT_THAT(run.err, HasSubstr("veld-run: fatal: VELDNONE: ファイルが見つかりません(ERR=53)\n"));
 }
 
 TEST_F(VeldRun, OutputThatCannotBeWrittenFailsTheRun) {

@@ -7,6 +7,7 @@
 'use strict';
 
 var Module = {
+  preRun: [function() { ENV.VELD_LANG = Veld.storedLanguage(); }],
   print: function(text) { console.log(text); },
   printErr: function(text) { console.warn(text); },
   // The data package the page has fetched already, with its progress.
@@ -701,7 +702,26 @@ var Veld = {
   },
 
   // --- Start --------------------------------------------------------------
+  // The language switch, kept in the browser's storage: the programs read it
+  // as VELD_LANG when the module starts, so a change counts from the next load.
+  LANG_KEY: 'veld-lang',
+  storedLanguage: function() {
+    try {
+      return localStorage.getItem(Veld.LANG_KEY) === 'en' ? 'en' : 'ja';
+    } catch (err) {
+      return 'ja';
+    }
+  },
+  setUpLanguage: function() {
+    var select = Veld.element('lang');
+    select.value = Veld.storedLanguage();
+    select.addEventListener('change', function() {
+      try { localStorage.setItem(Veld.LANG_KEY, select.value); } catch (err) {}
+    });
+  },
+
   start: function() {
+    Veld.setUpLanguage();
     Veld.setUpCanvas();
     Veld.setUpTouch();
     Veld.setUpPads();

@@ -182,7 +182,7 @@ void WebHost::Finish(const ShellResult& result) {
   store_.SaveIfChanged();
   const std::string& lines = TextLines();
   bool fatal = result.how == ShellResult::How::Fatal;
-  if (fatal) std::fprintf(stderr, "%s\n", Utf8(result.error.message).c_str());
+  if (fatal) std::fprintf(stderr, "%s\n", ErrorReport(result.error).c_str());
   veld_web_finish(lines.c_str(), fatal ? 1 : 0);
 }
 
