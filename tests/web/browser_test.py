@@ -375,14 +375,14 @@ def start_game(page):
     wait_text(page, PANELS, 10, "the play screen's panels")
 
 
-def press_until(page, key, expression, what, tries=5, press=None):
+def press_until(page, key, expression, what, tries=5, press=None, wait=1.0):
     """Presses key until the expression holds. The game drops keys that come
     while it discards the keyboard buffer (after every frame, before every
     question), as a player's key repeat would make up for."""
     for _ in range(tries):
         time.sleep(0.1)
         (press or page.char_key)(key)
-        if page.wait_for(expression, 1.0):
+        if page.wait_for(expression, wait):
             return
     raise Failure(f"{what} did not show; the text layer shows:\n" + page.evaluate("Veld.text()"))
 
@@ -759,6 +759,22 @@ def check_broken_settings(page, native, folder):
     page.evaluate("FS.unlink('/saved/KEEP.TXT'); new Promise(done => FS.syncfs(false, done)).then(() => 1)")
 
 
+def check_language_switch(page):
+    """The page's language switch, kept in the browser's storage, plays the
+    programs in English from the next load, and back in Japanese."""
+    page.evaluate("localStorage.setItem('veld-lang', 'en'), 1")
+    reload(page)
+    if page.evaluate("document.getElementById('lang').value") != "en":
+        raise Failure("the language switch does not show the kept language")
+    page.char_key(" ")
+    wait_text(page, "< Controls >", 20, "the English key panel")
+    page.evaluate("localStorage.setItem('veld-lang', 'ja'), 1")
+    reload(page)
+    start_game(page)
+    wait_text(page, PANELS, 10, "the Japanese key panel after switching back")
+    log("the language switch: English after a reload, and Japanese again")
+
+
 def check_without_audio(page):
     """A browser without Web Audio: the page says so, and the timer keeps
     the play tick, so the music paces the game as before."""
@@ -903,9 +919,11 @@ def check_controller(page):
         time.sleep(0.25)  # a poll of the pads can come late on a busy machine
         page.evaluate(f"veldPad.buttons[{index}].pressed = false, 1")
 
-    press_until(page, 9, shows("PAUSE!"), "the pause by the controller's Start", press=button)
+    # A second press would undo a pause that a busy page shows late: wait longer.
+    press_until(page, 9, shows("PAUSE!"), "the pause by the controller's Start", press=button,
+                wait=3.0)
     press_until(page, 0, shows("PAUSE!", False), "the end of the pause by the controller's A",
-                press=button)
+                press=button, wait=3.0)
     page.evaluate("veldPad.axes[0] = 0.9, 1")  # the stick right
     seen = set()
     for _ in range(8):
@@ -1097,6 +1115,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_farewell(page)
     check_fatal_error(page)
     check_broken_settings(page, native, folder)
+    check_language_switch(page)
     check_without_audio(page)
     check_screens(page)
     check_touch(page)
