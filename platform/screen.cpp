@@ -3,6 +3,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -276,9 +277,11 @@ void Screen::FillBox(Point p1, Point p2, int colour) {
 
 // --- Flood fill --------------------------------------------------------
 
-// The tile as colour indices: row r, pixel x mod 8.
+// The tile as colour indices: row r, pixel x mod 8, also as one word whose
+// bytes in memory order are the row's eight pixels.
 struct Screen::Tile {
   std::array<std::array<uint8_t, 8>, 64> colours{};
+  std::array<uint64_t, 64> words{};
   int rows = 0;
 };
 
@@ -289,12 +292,31 @@ void Screen::NextPaintGeneration() {
   }
 }
 
+namespace {
+
+constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Eight bytes, the lowest address in the lowest byte.
+uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
+
+// The top bit of each byte of v that is zero, and no other bit.
+uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
+
+}  // namespace
+
 // A scanline seed fill over segments (after Heckbert): each popped segment
 // fills the runs of its row that touch the parent run and pushes the rows
 // beyond them, so the parent row is only looked at where a run leaks past it.
 // A pixel is open when it is not yet filled by this call and not of the
 // border colour; filled pixels may take the border colour from the tile, and
-// their mark keeps them from stopping or re-entering the fill.
+// their mark keeps them from stopping or re-entering the fill. Runs are found
+// eight pixels at a time and filled whole.
 struct Screen::Fill {
   uint8_t* page;
   uint8_t* marks;
@@ -308,17 +330,52 @@ struct Screen::Fill {
     uint8_t* pixels;
     uint8_t* marks;
     const uint8_t* colours;
+    uint64_t pattern;
     uint8_t generation, border;
+
     bool Open(int x) const { return marks[x] != generation && pixels[x] != border; }
-    void Set(int x) {
-      pixels[x] = colours[x & 7];
-      marks[x] = generation;
+    // Top bits of the bytes of x .. x + 7 that are not open.
+    uint64_t Closed8(int x) const {
+      return ZeroBytes(Load8(pixels + x) ^ (border * kEveryByte)) |
+             ZeroBytes(Load8(marks + x) ^ (generation * kEveryByte));
+    }
+    // The first pixel of x .. last that is not open, or last + 1.
+    int OpenUntil(int x, int last) const {
+      for (; x + 7 <= last; x += 8)
+        if (const uint64_t c = Closed8(x)) return x + std::countr_zero(c) / 8;
+      while (x <= last && Open(x)) ++x;
+      return x;
+    }
+    // The first open pixel of x .. last, or last + 1.
+    int ClosedUntil(int x, int last) const {
+      for (; x + 7 <= last; x += 8)
+        if (const uint64_t o = ~Closed8(x) & ~kLowBits) return x + std::countr_zero(o) / 8;
+      while (x <= last && !Open(x)) ++x;
+      return x;
+    }
+    // The leftmost pixel of the open run ending at x, no further left than
+    // first; x + 1 when x itself is not open.
+    int OpenFrom(int x, int first) const {
+      for (; x - 7 >= first; x -= 8)
+        if (const uint64_t c = Closed8(x - 7)) return x - 7 + (63 - std::countl_zero(c)) / 8 + 1;
+      while (x >= first && Open(x)) --x;
+      return x + 1;
+    }
+    // x1 .. x2 take the tile's colours and this call's mark.
+    void Set(int x1, int x2) const {
+      if (x1 > x2) return;
+      std::memset(marks + x1, generation, size_t(x2 - x1 + 1));
+      int x = x1;
+      for (; x <= x2 && (x & 7); ++x) pixels[x] = colours[x & 7];
+      for (; x + 7 <= x2; x += 8) std::memcpy(pixels + x, &pattern, sizeof pattern);
+      for (; x <= x2; ++x) pixels[x] = colours[x & 7];
     }
   };
 
   Row RowAt(int y) const {
-    return {page + y * kWidth, marks + y * kWidth, tile.colours[y % tile.rows].data(), generation,
-            border};
+    const int r = y % tile.rows;
+    return {page + y * kWidth, marks + y * kWidth, tile.colours[r].data(), tile.words[r],
+            generation, border};
   }
 
   void Push(int y, int x1, int x2, int dy) {
@@ -327,21 +384,20 @@ struct Screen::Fill {
 
   void Explore(const Segment& s) {
     const int y = s.y + s.dy;
-    Row row = RowAt(y);
-    int x = s.x1;
-    while (x >= clip.x1 && row.Open(x)) row.Set(x--);
-    int left = x + 1;
+    const Row row = RowAt(y);
+    int left = row.OpenFrom(s.x1, clip.x1);
     bool in_run = left <= s.x1;
     if (in_run && left < s.x1) Push(y, left, s.x1 - 1, -s.dy);  // leaks out on the left
-    x = s.x1 + 1;
+    int x = s.x1 + 1;
     for (;;) {
       if (in_run) {
-        while (x <= clip.x2 && row.Open(x)) row.Set(x++);
+        x = row.OpenUntil(x, clip.x2);
+        row.Set(left, x - 1);
         Push(y, left, x - 1, s.dy);
         if (x > s.x2 + 1) Push(y, s.x2 + 1, x - 1, -s.dy);  // leaks out on the right
         ++x;
       }
-      while (x <= s.x2 && !row.Open(x)) ++x;
+      x = row.ClosedUntil(x, s.x2);
       if (x > s.x2) return;
       left = x;
       in_run = true;
@@ -376,8 +432,9 @@ void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
       if (plane_bits & (0x80 >> x)) tile.colours[k / 4][x] |= uint8_t(1 << (k % 4));
     }
   }
-  for (auto& row : tile.colours) {
-    for (auto& c : row) c = ColourIndex(c);
+  for (size_t r = 0; r < rows; ++r) {
+    for (auto& c : tile.colours[r]) c = ColourIndex(c);
+    std::memcpy(&tile.words[r], tile.colours[r].data(), sizeof tile.words[r]);
   }
 
   NextPaintGeneration();
