@@ -9,6 +9,10 @@
 
 #include "platform/errors.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace veld {
 
 const std::array<int, 16> kDefaultPalette = {
@@ -294,6 +298,17 @@ void Screen::NextPaintGeneration() {
 
 namespace {
 
+// Which of sixteen bytes from p equal b, and which of sixteen from q equal c:
+// bit i for byte i.
+#ifdef __SSE2__
+uint32_t Equal16(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
+  const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i vq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+  const __m128i eq = _mm_or_si128(_mm_cmpeq_epi8(vp, _mm_set1_epi8(static_cast<char>(b))),
+                                  _mm_cmpeq_epi8(vq, _mm_set1_epi8(static_cast<char>(c))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(eq));
+}
+#else
 constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
@@ -305,8 +320,20 @@ uint64_t Load8(const uint8_t* p) {
   return v;
 }
 
-// The top bit of each byte of v that is zero, and no other bit.
-uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
+// Bit i set when byte i of v is zero.
+uint32_t ZeroBytes(uint64_t v) {
+  const uint64_t top = ~(((v & kLowBits) + kLowBits) | v | kLowBits);
+  return static_cast<uint32_t>(((top >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+uint32_t Equal8(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
+  return ZeroBytes(Load8(p) ^ (b * kEveryByte)) | ZeroBytes(Load8(q) ^ (c * kEveryByte));
+}
+
+uint32_t Equal16(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
+  return Equal8(p, b, q, c) | Equal8(p + 8, b, q + 8, c) << 8;
+}
+#endif
 
 }  // namespace
 
@@ -316,7 +343,7 @@ uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLow
 // A pixel is open when it is not yet filled by this call and not of the
 // border colour; filled pixels may take the border colour from the tile, and
 // their mark keeps them from stopping or re-entering the fill. Runs are found
-// eight pixels at a time and filled whole.
+// sixteen pixels at a time and filled whole.
 struct Screen::Fill {
   uint8_t* page;
   uint8_t* marks;
@@ -334,30 +361,27 @@ struct Screen::Fill {
     uint8_t generation, border;
 
     bool Open(int x) const { return marks[x] != generation && pixels[x] != border; }
-    // Top bits of the bytes of x .. x + 7 that are not open.
-    uint64_t Closed8(int x) const {
-      return ZeroBytes(Load8(pixels + x) ^ (border * kEveryByte)) |
-             ZeroBytes(Load8(marks + x) ^ (generation * kEveryByte));
-    }
+    // Bit i set when pixel x + i is not open.
+    uint32_t Closed16(int x) const { return Equal16(pixels + x, border, marks + x, generation); }
     // The first pixel of x .. last that is not open, or last + 1.
     int OpenUntil(int x, int last) const {
-      for (; x + 7 <= last; x += 8)
-        if (const uint64_t c = Closed8(x)) return x + std::countr_zero(c) / 8;
+      for (; x + 15 <= last; x += 16)
+        if (const uint32_t c = Closed16(x)) return x + std::countr_zero(c);
       while (x <= last && Open(x)) ++x;
       return x;
     }
     // The first open pixel of x .. last, or last + 1.
     int ClosedUntil(int x, int last) const {
-      for (; x + 7 <= last; x += 8)
-        if (const uint64_t o = ~Closed8(x) & ~kLowBits) return x + std::countr_zero(o) / 8;
+      for (; x + 15 <= last; x += 16)
+        if (const uint32_t o = ~Closed16(x) & 0xFFFF) return x + std::countr_zero(o);
       while (x <= last && !Open(x)) ++x;
       return x;
     }
     // The leftmost pixel of the open run ending at x, no further left than
     // first; x + 1 when x itself is not open.
     int OpenFrom(int x, int first) const {
-      for (; x - 7 >= first; x -= 8)
-        if (const uint64_t c = Closed8(x - 7)) return x - 7 + (63 - std::countl_zero(c)) / 8 + 1;
+      for (; x - 15 >= first; x -= 16)
+        if (const uint32_t c = Closed16(x - 15)) return x - 15 + (31 - std::countl_zero(c)) + 1;
       while (x >= first && Open(x)) --x;
       return x + 1;
     }
