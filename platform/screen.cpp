@@ -30,6 +30,19 @@ void Order(int& a, int& b) {
   if (a > b) std::swap(a, b);
 }
 
+// memset, without its call for the short runs most boxes and spans are.
+void FillBytes(uint8_t* p, uint8_t c, size_t n) {
+  if (n > 16) {
+    std::memset(p, c, n);
+  } else if (n >= 8) {
+    const uint64_t v = c * 0x0101010101010101ull;
+    std::memcpy(p, &v, 8);
+    std::memcpy(p + n - 8, &v, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) p[i] = c;
+  }
+}
+
 bool IsPage(std::optional<int> p) { return !p || *p == 0 || *p == 1; }
 
 bool OnScreen(int x, int y) {
@@ -147,9 +160,14 @@ Screen::Exact Screen::VectorToPixels(float dx, float dy) const {
   return {px, py};
 }
 
-// Nearest pixel, exact halves to the even neighbour.
+// Nearest pixel, exact halves to the even neighbour: adding and taking away
+// 1.5 * 2^52 leaves no fraction bits, so the addition itself rounds, to even
+// in the default rounding mode, as nearbyint does (without a library call).
 Screen::PixelPoint Screen::Round(Exact e) {
-  auto one = [](double v) { return static_cast<int>(std::nearbyint(std::clamp(v, -kFar, kFar))); };
+  auto one = [](double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return static_cast<int>((std::clamp(v, -kFar, kFar) + kShift) - kShift);
+  };
   return {one(e.x), one(e.y)};
 }
 
@@ -214,7 +232,7 @@ void Screen::FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& cli
   y1 = std::max(y1, clip.y1);
   y2 = std::min(y2, clip.y2);
   if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y) std::memset(ActiveRow(y) + x1, c, size_t(x2 - x1 + 1));
+  for (int y = y1; y <= y2; ++y) FillBytes(ActiveRow(y) + x1, c, size_t(x2 - x1 + 1));
 }
 
 void Screen::Outline(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip) {
@@ -277,6 +295,10 @@ void Screen::FillBox(Point p1, Point p2, int colour) {
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   FillRect(a.x, a.y, b.x, b.y, ColourIndex(colour), Viewport());
+}
+
+void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
+  FillBox(At(x1, y1), At(x2, y2), colour);
 }
 
 // --- Flood fill --------------------------------------------------------
@@ -388,7 +410,7 @@ struct Screen::Fill {
     // x1 .. x2 take the tile's colours and this call's mark.
     void Set(int x1, int x2) const {
       if (x1 > x2) return;
-      std::memset(marks + x1, generation, size_t(x2 - x1 + 1));
+      FillBytes(marks + x1, generation, size_t(x2 - x1 + 1));
       int x = x1;
       for (; x <= x2 && (x & 7); ++x) pixels[x] = colours[x & 7];
       for (; x + 7 <= x2; x += 8) std::memcpy(pixels + x, &pattern, sizeof pattern);
