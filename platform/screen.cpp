@@ -32,8 +32,13 @@ void Order(int& a, int& b) {
 
 // memset, without its call for the short runs most boxes and spans are.
 void FillBytes(uint8_t* p, uint8_t c, size_t n) {
-  if (n > 16) {
+  if (n > 64) {
     std::memset(p, c, n);
+  } else if (n >= 16) {
+    uint8_t v[16];
+    std::memset(v, c, sizeof v);
+    for (size_t i = 0; i + 16 <= n; i += 16) std::memcpy(p + i, v, 16);
+    std::memcpy(p + n - 16, v, 16);
   } else if (n >= 8) {
     const uint64_t v = c * 0x0101010101010101ull;
     std::memcpy(p, &v, 8);
@@ -264,10 +269,14 @@ void Screen::Line(PixelPoint a, PixelPoint b, uint8_t c, const Rect& clip) {
   int64_t num = 2 * (first - start) * minor_len + major_len;
   int64_t minor = (x_major ? a.y : a.x) + FloorDiv(num, den);
   int64_t rem = num - FloorDiv(num, den) * den;
+  // Every pixel lies between the ends, so with both ends inside none is tested.
+  const bool inside = a.x >= clip.x1 && a.x <= clip.x2 && a.y >= clip.y1 && a.y <= clip.y2 &&
+                      b.x >= clip.x1 && b.x <= clip.x2 && b.y >= clip.y1 && b.y <= clip.y2;
   for (int64_t m = first; m <= last; ++m) {
     const int64_t x = x_major ? m : minor;
     const int64_t y = x_major ? minor : m;
-    if (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2) ActiveRow(int(y))[x] = c;
+    if (inside || (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2))
+      ActiveRow(int(y))[x] = c;
     rem += 2 * minor_len;
     if (rem >= den) {
       rem -= den;
@@ -306,8 +315,8 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
 // The tile as colour indices: row r, pixel x mod 8, also as one word whose
 // bytes in memory order are the row's eight pixels.
 struct Screen::Tile {
-  std::array<std::array<uint8_t, 8>, 64> colours{};
-  std::array<uint64_t, 64> words{};
+  std::array<std::array<uint8_t, 8>, 64> colours;  // rows 0 .. rows - 1 set
+  std::array<uint64_t, 64> words;
   int rows = 0;
 };
 
@@ -407,19 +416,28 @@ struct Screen::Fill {
       while (x >= first && Open(x)) --x;
       return x + 1;
     }
+    // The tile row's eight pixels from x on, as a word to store at x.
+    uint64_t PatternAt(int x) const {
+      const int bits = 8 * (x & 7);
+      if constexpr (std::endian::native == std::endian::little) return std::rotr(pattern, bits);
+      return std::rotl(pattern, bits);
+    }
     // x1 .. x2 take the tile's colours and this call's mark.
     void Set(int x1, int x2) const {
       if (x1 > x2) return;
       FillBytes(marks + x1, generation, size_t(x2 - x1 + 1));
-      int x = x1;
-      for (; x <= x2 && (x & 7); ++x) pixels[x] = colours[x & 7];
-      for (; x + 7 <= x2; x += 8) std::memcpy(pixels + x, &pattern, sizeof pattern);
-      for (; x <= x2; ++x) pixels[x] = colours[x & 7];
+      if (x2 - x1 < 7) {
+        for (int x = x1; x <= x2; ++x) pixels[x] = colours[x & 7];
+        return;
+      }
+      const uint64_t word = PatternAt(x1), last = PatternAt(x2 - 7);
+      for (int x = x1; x + 7 <= x2; x += 8) std::memcpy(pixels + x, &word, sizeof word);
+      std::memcpy(pixels + x2 - 7, &last, sizeof last);
     }
   };
 
   Row RowAt(int y) const {
-    const int r = y % tile.rows;
+    const int r = (tile.rows & (tile.rows - 1)) == 0 ? y & (tile.rows - 1) : y % tile.rows;
     return {page + y * kWidth, marks + y * kWidth, tile.colours[r].data(), tile.words[r],
             generation, border};
   }
@@ -472,6 +490,7 @@ void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
 
   Tile tile;
   tile.rows = int(rows);
+  std::memset(tile.colours.data(), 0, rows * sizeof tile.colours[0]);
   for (size_t k = 0; k < tile_pattern.size(); ++k) {
     const auto plane_bits = static_cast<uint8_t>(tile_pattern[k]);
     for (int x = 0; x < 8; ++x) {
