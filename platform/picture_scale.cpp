@@ -79,11 +79,10 @@ const uint32_t* PictureScaler::ScaledRow(const uint32_t* picture, int y) {
 }
 
 void PictureScaler::Scale(const uint32_t* picture, uint32_t* out, int pitch) {
-  ScaleRows(picture, out, pitch, {0, Height()});
+  ScaleRows(picture, {0, Height()}, out, pitch);
 }
 
-PictureScaler::Rows PictureScaler::ScaleChanged(const uint32_t* picture, uint32_t* out,
-                                                int pitch) {
+PictureScaler::Rows PictureScaler::ChangedRows(const uint32_t* picture) {
   constexpr size_t kRowBytes = Screen::kWidth * sizeof *picture;
   int top = 0, bottom = Screen::kHeight - 1;
   if (!last_.empty()) {
@@ -104,11 +103,10 @@ PictureScaler::Rows PictureScaler::ScaleChanged(const uint32_t* picture, uint32_
   Rows rows{0, Height()};
   while (rows.first < rows.end && lowest_source(rows.first) < top) ++rows.first;
   while (rows.end > rows.first && rows_[size_t(rows.end - 1)].from > bottom) --rows.end;
-  ScaleRows(picture, out + ptrdiff_t(rows.first) * pitch, pitch, rows);
   return rows;
 }
 
-void PictureScaler::ScaleRows(const uint32_t* picture, uint32_t* out, int pitch, Rows rows) {
+void PictureScaler::ScaleRows(const uint32_t* picture, Rows rows, uint32_t* out, int pitch) {
   scaled_y_[0] = scaled_y_[1] = -1;
   const size_t width = columns_.size();
   for (int j = rows.first; j < rows.end; ++j) {

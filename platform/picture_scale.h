@@ -25,10 +25,11 @@ class PictureScaler {
   struct Rows {
     int first = 0, end = 0;
   };
-  // Scales again only the output rows that the rows of `picture` changed
-  // since the last call (or SetSize) depend on, into an `out` that holds the
-  // last call's output, and says which those are.
-  Rows ScaleChanged(const uint32_t* picture, uint32_t* out, int pitch);
+  // The output rows that depend on the rows of `picture` that differ from
+  // the picture of the last call (all of them after SetSize).
+  Rows ChangedRows(const uint32_t* picture);
+  // Output rows `rows` only, the first of them at `out`.
+  void ScaleRows(const uint32_t* picture, Rows rows, uint32_t* out, int pitch);
 
   // Where an output pixel samples along one axis: source pixel `from`,
   // blended with `from` + 1 by weight / 256 (weight 0: `from` alone).
@@ -48,7 +49,6 @@ class PictureScaler {
   };
   void ScaleRow(const uint32_t* source_row, uint32_t* out) const;
   const uint32_t* ScaledRow(const uint32_t* picture, int y);
-  void ScaleRows(const uint32_t* picture, uint32_t* out, int pitch, Rows rows);
 
   std::vector<Tap> columns_, rows_;
   std::vector<Run> runs_;

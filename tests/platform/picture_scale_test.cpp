@@ -95,8 +95,9 @@ TEST(PictureScale, WholeMultiplesRepeatEachPixel) {
   }
 }
 
-// Changed bands of rows (one row, a block, the first and last rows, none)
-// rescaled into the last output give what scaling everything gives.
+// Changed bands of rows (one row, a block, the first and last rows, none):
+// the output rows they reach, scaled again over the last output, give what
+// scaling everything gives.
 TEST(PictureScale, RescalingChangedRowsMatchesScalingEverything) {
   struct Change {
     int top, bottom;  // source rows changed; top > bottom: none
@@ -108,13 +109,18 @@ TEST(PictureScale, RescalingChangedRowsMatchesScalingEverything) {
     scaler.SetSize(size.w, size.h);
     full.SetSize(size.w, size.h);
     std::vector<uint32_t> out(size_t(size.w * size.h)), want(out.size());
-    const PictureScaler::Rows all = scaler.ScaleChanged(picture.data(), out.data(), size.w);
+    auto scale_changed = [&] {
+      const PictureScaler::Rows rows = scaler.ChangedRows(picture.data());
+      scaler.ScaleRows(picture.data(), rows, out.data() + rows.first * size.w, size.w);
+      return rows;
+    };
+    const PictureScaler::Rows all = scale_changed();
     EXPECT_EQ(all.first, 0);
     EXPECT_EQ(all.end, size.h);
     for (const Change c : {Change{0, 0}, Change{399, 399}, Change{150, 151}, Change{17, 260},
                            Change{1, 0}, Change{0, 399}, Change{200, 200}}) {
       for (int y = c.top; y <= c.bottom; ++y) picture[size_t(y * kW + int(rng() % kW))] ^= 0x10101u;
-      const PictureScaler::Rows rows = scaler.ScaleChanged(picture.data(), out.data(), size.w);
+      const PictureScaler::Rows rows = scale_changed();
       full.Scale(picture.data(), want.data(), size.w);
       ASSERT_EQ(out, want) << size.w << " x " << size.h << ", rows " << c.top << "-" << c.bottom;
       if (c.top > c.bottom) {
