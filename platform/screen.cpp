@@ -391,30 +391,38 @@ struct Screen::Fill {
     uint64_t pattern;
     uint8_t generation, border;
 
-    bool Open(int x) const { return marks[x] != generation && pixels[x] != border; }
     // Bit i set when pixel x + i is not open.
     uint32_t Closed16(int x) const { return Equal16(pixels + x, border, marks + x, generation); }
+    // Bit i set when pixel from + i is not open, for from .. to, at most 16
+    // pixels: the sixteen tested are kept inside the row.
+    uint32_t ClosedIn(int from, int to) const {
+      const int at = std::min(from, kWidth - 16);
+      return (Closed16(at) >> (from - at)) & ((2u << (to - from)) - 1);
+    }
     // The first pixel of x .. last that is not open, or last + 1.
     int OpenUntil(int x, int last) const {
       for (; x + 15 <= last; x += 16)
         if (const uint32_t c = Closed16(x)) return x + std::countr_zero(c);
-      while (x <= last && Open(x)) ++x;
-      return x;
+      if (x > last) return x;
+      const uint32_t c = ClosedIn(x, last);
+      return c ? x + std::countr_zero(c) : last + 1;
     }
     // The first open pixel of x .. last, or last + 1.
     int ClosedUntil(int x, int last) const {
       for (; x + 15 <= last; x += 16)
         if (const uint32_t o = ~Closed16(x) & 0xFFFF) return x + std::countr_zero(o);
-      while (x <= last && !Open(x)) ++x;
-      return x;
+      if (x > last) return x;
+      const uint32_t o = ~ClosedIn(x, last) & ((2u << (last - x)) - 1);
+      return o ? x + std::countr_zero(o) : last + 1;
     }
     // The leftmost pixel of the open run ending at x, no further left than
     // first; x + 1 when x itself is not open.
     int OpenFrom(int x, int first) const {
       for (; x - 15 >= first; x -= 16)
         if (const uint32_t c = Closed16(x - 15)) return x - 15 + (31 - std::countl_zero(c)) + 1;
-      while (x >= first && Open(x)) --x;
-      return x + 1;
+      if (x < first) return x + 1;
+      const uint32_t c = ClosedIn(first, x);
+      return c ? first + (31 - std::countl_zero(c)) + 1 : first;
     }
     // The tile row's eight pixels from x on, as a word to store at x.
     uint64_t PatternAt(int x) const {
