@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "game/core/game.h"
 #include "platform/host/headless.h"
@@ -48,8 +49,15 @@ void BM_FrameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameStep)->Unit(benchmark::kMicrosecond);
 
+// The game directory in memory when the machine has /dev/shm: the settings
+// file's flush to disk is the disk's time, not the game's.
+fs::path GameDirRoot() {
+  std::error_code ec;
+  return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+}
+
 void BM_WholeGame(benchmark::State& state) {
-  test::TempDir dir("bench");
+  test::TempDir dir("bench", GameDirRoot());
   for (const fs::directory_entry& e : fs::directory_iterator(VELD_GAME_DIR)) {
     const std::string name = e.path().filename().string();
     if (name.starts_with("VELDPIC") || name == "VELDRAKE.BGM" || name == "VELDRAKE.DAT")

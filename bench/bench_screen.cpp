@@ -1,6 +1,6 @@
 // The screen's costs: presenting a refresh (page through the palette, text
-// over it) and a full-screen flood fill, against a plain copy of one
-// presented frame's bytes.
+// over it), a full-screen flood fill and the window's scaling, against a
+// plain copy of one presented frame's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/picture_scale.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
 
@@ -73,6 +74,29 @@ void BM_PaintArea(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintArea)->Unit(benchmark::kMicrosecond);
+
+// The window's picture scaled on the CPU for a software renderer: the 4:3
+// picture in the default 1280 x 800 window, and full screen at 1920 x 1080
+// in 16:10 and in 4:3.
+void BM_ScaleWindow(benchmark::State& state) {
+  const auto screen = BusyScreen();
+  std::vector<uint32_t> picture(Screen::kPageSize);
+  ComposeRgba(*screen, picture.data());
+  const int w = int(state.range(0)), h = int(state.range(1));
+  PictureScaler scaler;
+  scaler.SetSize(w, h);
+  std::vector<uint32_t> out(size_t(w) * size_t(h));
+  for (auto _ : state) {
+    scaler.Scale(picture.data(), out.data(), w);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScaleWindow)
+    ->Args({1067, 800})
+    ->Args({1728, 1080})
+    ->Args({1440, 1080})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace veld

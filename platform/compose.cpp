@@ -7,6 +7,11 @@
 #include "platform/font.h"
 #include "platform/screen.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VELD_X86 1
+#endif
+
 namespace veld {
 namespace {
 
@@ -33,64 +38,184 @@ Argb PaletteArgb(const Screen& screen) {
   return argb;
 }
 
+// The page is composed a band of text rows at a time, each band's glyphs
+// drawn over it while its pixels are still in the cache.
+constexpr int kBandPixels = 16 * Screen::kWidth;
+
 // Two pixels per step: a 256-entry table of ARGB pairs indexed by both
 // 4-bit colour indices, so the page costs one look-up per two pixels.
-void ComposePage(const Screen& screen, const Argb& argb, uint32_t* out) {
-  std::array<uint64_t, 256> pairs;
-  constexpr bool kLittle = std::endian::native == std::endian::little;
-  for (int i = 0; i < 256; ++i) {
-    const uint64_t first = argb[i & 15], second = argb[i >> 4];
-    pairs[i] = kLittle ? second << 32 | first : first << 32 | second;
+class PairComposer {
+ public:
+  explicit PairComposer(const Argb& argb) {
+    constexpr bool kLittle = std::endian::native == std::endian::little;
+    for (int i = 0; i < 256; ++i) {
+      const uint64_t first = argb[i & 15], second = argb[i >> 4];
+      pairs_[i] = kLittle ? second << 32 | first : first << 32 | second;
+    }
   }
-  const uint8_t* src = screen.PageData(screen.VisiblePage());
-  for (int i = 0; i < Screen::kPageSize; i += 2) {
-    const uint64_t two = pairs[(src[i] & 15) | (src[i + 1] & 15) << 4];
-    std::memcpy(out + i, &two, sizeof two);
+  void Band(const uint8_t* src, uint32_t* out) const {
+    for (int i = 0; i < kBandPixels; i += 2) {
+      const uint64_t two = pairs_[(src[i] & 15) | (src[i + 1] & 15) << 4];
+      std::memcpy(out + i, &two, sizeof two);
+    }
   }
+
+ private:
+  std::array<uint64_t, 256> pairs_;
+};
+
+#ifdef VELD_X86
+// Sixteen pixels per step: each of the three colour bytes of the words has
+// its own 16-entry table in a register, looked up for all sixteen indices by
+// one shuffle, and the byte planes are interleaved back into words with the
+// opaque alpha byte last (the words' layout, ARGB or a canvas's RGBA, is the
+// tables' business).
+struct ShuffleTables {
+  alignas(16) uint8_t byte0[16], byte1[16], byte2[16];
+  explicit ShuffleTables(const Argb& words) {
+    for (int i = 0; i < 16; ++i) {
+      byte0[i] = uint8_t(words[i]);
+      byte1[i] = uint8_t(words[i] >> 8);
+      byte2[i] = uint8_t(words[i] >> 16);
+    }
+  }
+};
+
+__attribute__((target("ssse3"))) void ShuffleBand(const ShuffleTables& t, const uint8_t* src,
+                                                  uint32_t* out) {
+  const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte0));
+  const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte1));
+  const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte2));
+  const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
+  const __m128i low4 = _mm_set1_epi8(15);
+  for (int i = 0; i < kBandPixels; i += 16) {
+    const __m128i index =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), low4);
+    const __m128i b = _mm_shuffle_epi8(blue, index);
+    const __m128i g = _mm_shuffle_epi8(green, index);
+    const __m128i r = _mm_shuffle_epi8(red, index);
+    const __m128i bg_lo = _mm_unpacklo_epi8(b, g), bg_hi = _mm_unpackhi_epi8(b, g);
+    const __m128i ra_lo = _mm_unpacklo_epi8(r, alpha), ra_hi = _mm_unpackhi_epi8(r, alpha);
+    __m128i* dst = reinterpret_cast<__m128i*>(out + i);
+    _mm_storeu_si128(dst + 0, _mm_unpacklo_epi16(bg_lo, ra_lo));
+    _mm_storeu_si128(dst + 1, _mm_unpackhi_epi16(bg_lo, ra_lo));
+    _mm_storeu_si128(dst + 2, _mm_unpacklo_epi16(bg_hi, ra_hi));
+    _mm_storeu_si128(dst + 3, _mm_unpackhi_epi16(bg_hi, ra_hi));
+  }
+}
+
+bool HasShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+// Four words at once, in whatever vector registers the processor has.
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+
+// Word masks of the eight pixels a glyph row byte covers, leftmost first.
+struct ByteMasks {
+  alignas(32) uint32_t of[256][8] = {};
+  constexpr ByteMasks() {
+    for (int b = 0; b < 256; ++b)
+      for (int x = 0; x < 8; ++x) of[b][x] = (b & (0x80 >> x)) ? 0xFFFFFFFFu : 0;
+  }
+};
+constexpr ByteMasks kByteMasks;
+
+inline void Blend4(const uint32_t* mask_words, Words4 colour, uint32_t* dst) {
+  Words4 d, mask;
+  std::memcpy(&d, dst, sizeof d);
+  std::memcpy(&mask, mask_words, sizeof mask);
+  d = (d & ~mask) | (colour & mask);
+  std::memcpy(dst, &d, sizeof d);
+}
+
+// The eight pixels of `bits` take the colour; the others keep the graphics.
+inline void DrawByte(uint8_t bits, Words4 colour, uint32_t* dst) {
+  Blend4(kByteMasks.of[bits], colour, dst);
+  Blend4(kByteMasks.of[bits] + 4, colour, dst + 4);
 }
 
 // Only the glyph's foreground pixels are drawn: the text layer has no
 // background, so the graphics show around and through the characters.
-template <typename Rows>
-void DrawGlyph(const Rows& rows, int width, uint32_t top_bit, int x0, int y0, uint32_t colour,
-               uint32_t* out) {
-  for (int r = 0; r < 16; ++r) {
-    const uint32_t bits = rows[r];
-    if (bits == 0) continue;
-    uint32_t* dst = out + (y0 + r) * Screen::kWidth + x0;
-    for (int x = 0; x < width; ++x) {
-      if (bits & (top_bit >> x)) dst[x] = colour;
+void DrawHalfGlyph(HalfGlyph rows, Words4 colour, uint32_t* out) {
+  for (int r = 0; r < 16; ++r, out += Screen::kWidth)
+    if (rows[r]) DrawByte(rows[r], colour, out);
+}
+
+void DrawFullGlyph(FullGlyph rows, bool both_halves, Words4 colour, uint32_t* out) {
+  for (int r = 0; r < 16; ++r, out += Screen::kWidth) {
+    if (!rows[r]) continue;
+    DrawByte(uint8_t(rows[r] >> 8), colour, out);
+    if (both_halves) DrawByte(uint8_t(rows[r]), colour, out + 8);
+  }
+}
+
+bool ShowsNothing(const TextCell& cell) {
+  return cell.part == 2 || (cell.part == 0 && cell.code == ' ');
+}
+
+using TextWords = std::array<uint32_t, 8>;
+
+// Blank cells, and so rows of them, cost no drawing.
+void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out) {
+  for (int col = 1; col <= Screen::kColumns; ++col) {
+    const TextCell& cell = screen.Cell(row, col);
+    if (ShowsNothing(cell)) continue;
+    uint32_t* at = out + (col - 1) * 8;
+    const uint32_t word = text[cell.colour & 7];
+    const Words4 colour = {word, word, word, word};
+    if (cell.part == 0) {
+      DrawHalfGlyph(HalfWidthGlyph(uint8_t(cell.code)), colour, at);
+    } else {
+      DrawFullGlyph(FullWidthGlyph(cell.code), col < Screen::kColumns, colour, at);
     }
   }
 }
 
-void ComposeText(const Screen& screen, const std::array<uint32_t, 8>& colours, uint32_t* out) {
-  for (int row = 1; row <= Screen::kRows; ++row) {
-    for (int col = 1; col <= Screen::kColumns; ++col) {
-      const TextCell& cell = screen.Cell(row, col);
-      if (cell.part == 2 || (cell.part == 0 && cell.code == ' ')) continue;
-      const int x0 = (col - 1) * 8;
-      const int y0 = (row - 1) * 16;
-      const uint32_t colour = colours[cell.colour & 7];
-      if (cell.part == 0) {
-        DrawGlyph(HalfWidthGlyph(uint8_t(cell.code)), 8, 0x80, x0, y0, colour, out);
-      } else {
-        const int width = col < Screen::kColumns ? 16 : 8;
-        DrawGlyph(FullWidthGlyph(cell.code), width, 0x8000, x0, y0, colour, out);
-      }
-    }
-  }
-}
+// The palette's and the text colours' words in the layout `word` gives them.
+struct Colours {
+  Argb page;
+  TextWords text;
+};
 
 template <typename Word>
-void ComposeWords(const Screen& screen, Word word, uint32_t* out) {
-  Argb page = PaletteArgb(screen);
-  for (uint32_t& c : page) c = word(c);
-  std::array<uint32_t, 8> text{};
-  for (int i = 0; i < 8; ++i) text[i] = word(TextArgb(i));
-  ComposePage(screen, page, out);
-  ComposeText(screen, text, out);
+Colours ColoursOf(const Screen& screen, Word word) {
+  Colours c{PaletteArgb(screen), {}};
+  for (uint32_t& w : c.page) w = word(w);
+  for (int i = 0; i < 8; ++i) c.text[size_t(i)] = word(TextArgb(i));
+  return c;
 }
+
+template <typename ComposeBand>
+void ComposeBands(const Screen& screen, const TextWords& text, uint32_t* out, ComposeBand band) {
+  const uint8_t* src = screen.PageData(screen.VisiblePage());
+  for (int row = 1; row <= Screen::kRows; ++row, src += kBandPixels, out += kBandPixels) {
+    band(src, out);
+    ComposeTextRow(screen, row, text, out);
+  }
+}
+
+void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out) {
+  const PairComposer pairs(c.page);
+  ComposeBands(screen, c.text, out,
+               [&](const uint8_t* src, uint32_t* dst) { pairs.Band(src, dst); });
+}
+
+void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out) {
+#ifdef VELD_X86
+  if (HasShuffle()) {
+    const ShuffleTables tables(c.page);
+    ComposeBands(screen, c.text, out,
+                 [&](const uint8_t* src, uint32_t* dst) { ShuffleBand(tables, src, dst); });
+    return;
+  }
+#endif
+  ComposePortable(c, screen, out);
+}
+
+uint32_t SameWord(uint32_t argb) { return argb; }
 
 // The word whose bytes in memory are R, G, B, A.
 constexpr uint32_t CanvasWord(uint32_t argb) {
@@ -102,11 +227,15 @@ constexpr uint32_t CanvasWord(uint32_t argb) {
 }  // namespace
 
 void ComposeRgba(const Screen& screen, uint32_t* out) {
-  ComposeWords(screen, [](uint32_t argb) { return argb; }, out);
+  ComposeFastest(ColoursOf(screen, SameWord), screen, out);
+}
+
+void ComposeRgbaPortable(const Screen& screen, uint32_t* out) {
+  ComposePortable(ColoursOf(screen, SameWord), screen, out);
 }
 
 void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
-  ComposeWords(screen, CanvasWord, out);
+  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out);
 }
 
 }  // namespace veld

@@ -58,6 +58,8 @@ class Screen {
   void DrawLine(Point p1, Point p2, int colour);
   void DrawBox(Point p1, Point p2, int colour);
   void FillBox(Point p1, Point p2, int colour);
+  // FillBox(At(x1, y1), At(x2, y2), colour), cheaper to call many times.
+  void FillBox(float x1, float y1, float x2, float y2, int colour);
   void PaintArea(Point seed, std::string_view tile_pattern, int border);
   void ClearScreen(ClearKind kind);
   // Replaces bit `plane` (0..3) of the pixels that plane bytes offset ...

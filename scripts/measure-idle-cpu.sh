@@ -5,7 +5,8 @@
 #
 #   scripts/measure-idle-cpu.sh [STATE...]
 #
-# STATE: title, title43 (the 4:3 picture), pause, settings, continue (the
+# STATE: title, title43 (the 4:3 picture), titlefull and title43full (the
+# same full screen on the 1920 x 1080 display), pause, settings, continue (the
 # continue question: the player stands still until the enemies have killed
 # him, which takes a minute or two) and ending (the ending's last wait, after
 # its music). The last two are slow and not measured by default.
@@ -158,11 +159,13 @@ for state in "${states[@]}"; do
     title) measure title VELDOPEN '13\r\n0\r\n4\r\n0\r\n' ;;
     # F10: the 4:3 picture, smoothed down from a whole multiple.
     title43) measure title43 VELDOPEN '13\r\n0\r\n4\r\n0\r\n' F10 ;;
+    titlefull) measure titlefull VELDOPEN '13\r\n0\r\n4\r\n0\r\n' F11 ;;
+    title43full) measure title43full VELDOPEN '13\r\n0\r\n4\r\n0\r\n' F11 F10 ;;
     # Flag 2 is what the title writes on SPACE: the game starts at once.
     pause) measure pause VELDRAKE '13\r\n0\r\n4\r\n2\r\n' p ;;
     settings) measure settings VELDRAKE '13\r\n0\r\n4\r\n2\r\n' s ;;
     continue) measure continue VELDRAKE '13\r\n0\r\n4\r\n2\r\n' @continue ;;
     ending) measure_ending ;;
-    *) echo "unknown state $state (title, title43, pause, settings, continue, ending)" >&2; exit 1 ;;
+    *) echo "unknown state $state (title, title43, titlefull, title43full, pause, settings, continue, ending)" >&2; exit 1 ;;
   esac
 done

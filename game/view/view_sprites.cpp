@@ -91,8 +91,8 @@ void Game::DrawSprite(int sprite, int32_t sx, int32_t sy, float size) {
     for (int q = 0; q < kSpriteColumns; ++q) {
       const int colour = image[q][r];
       if (colour == 0) continue;
-      screen.FillBox(At(static_cast<float>(xs[q]), static_cast<float>(ys[r])),
-                     At(static_cast<float>(xs[q + 1]), static_cast<float>(ys[r + 1])), colour);
+      screen.FillBox(static_cast<float>(xs[q]), static_cast<float>(ys[r]),
+                     static_cast<float>(xs[q + 1]), static_cast<float>(ys[r + 1]), colour);
     }
   }
 }

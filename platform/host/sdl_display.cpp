@@ -84,6 +84,8 @@ bool SdlDisplay::Create(std::string* error) {
       if (!CreateWindowAndRenderer(0)) return Failed(error);
     }
   }
+  SDL_RendererInfo info;
+  cpu_scaling_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetWindowMinimumSize(window_, kWidth / 2, kHeight / 2);
   SetIcon();
   SDL_ShowWindow(window_);
@@ -123,6 +125,8 @@ bool SdlDisplay::CreateWindowAndRenderer(Uint32 renderer_flags) {
 }
 
 void SdlDisplay::DestroyWindowAndRenderer() {
+  if (window_picture_) SDL_DestroyTexture(window_picture_);
+  window_picture_ = nullptr;
   if (scaled_) SDL_DestroyTexture(scaled_);
   if (frame_) SDL_DestroyTexture(frame_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -156,8 +160,12 @@ void SdlDisplay::Show(const Screen& screen) {
     }
   }
   if (!dirty_) return;  // an unchanged picture costs no upload and no present
-  Upload();
-  Present();
+  if (cpu_scaling_) {
+    PresentScaledOnCpu();
+  } else {
+    Upload();
+    Present();
+  }
   dirty_ = false;
 }
 
@@ -206,15 +214,66 @@ void SdlDisplay::Present() {
   SDL_RenderPresent(renderer_);
 }
 
+// Only the rows that the picture's changed rows reach are scaled, straight
+// into the texture, and copied into the window, where the renderer keeps the
+// rest of the last picture; after a change of the window all of it is drawn.
+void SdlDisplay::PresentScaledOnCpu() {
+  const SDL_Rect dest = PictureRect();
+  if (!window_picture_ || dest.w != scaler_.Width() || dest.h != scaler_.Height()) {
+    if (window_picture_) SDL_DestroyTexture(window_picture_);
+    window_picture_ = CreateTexture(SDL_TEXTUREACCESS_STREAMING, dest.w, dest.h);
+    if (!window_picture_) {  // no texture that large: scale as a graphics card would
+      cpu_scaling_ = false;
+      Upload();
+      Present();
+      return;
+    }
+    scaler_.SetSize(dest.w, dest.h);
+    window_changed_ = true;
+  }
+  const PictureScaler::Rows rows = scaler_.ChangedRows(shown_.data());
+  const SDL_Rect band = {0, rows.first, dest.w, rows.end - rows.first};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (band.h > 0 && SDL_LockTexture(window_picture_, &band, &pixels, &pitch) == 0) {
+    scaler_.ScaleRows(shown_.data(), rows, static_cast<uint32_t*>(pixels),
+                      pitch / static_cast<int>(sizeof(uint32_t)));
+    SDL_UnlockTexture(window_picture_);
+  }
+  if (window_changed_) {
+    ClearAround(dest);
+    SDL_RenderCopy(renderer_, window_picture_, nullptr, &dest);
+  } else if (band.h > 0) {
+    const SDL_Rect to = {dest.x, dest.y + band.y, band.w, band.h};
+    SDL_RenderCopy(renderer_, window_picture_, &band, &to);
+  }
+  SDL_RenderPresent(renderer_);
+  window_changed_ = false;
+}
+
+// The window's black bars beside or above and below the picture.
+void SdlDisplay::ClearAround(const SDL_Rect& picture) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const int right = picture.x + picture.w, bottom = picture.y + picture.h;
+  const SDL_Rect bars[4] = {{0, 0, w, picture.y},
+                            {0, bottom, w, h - bottom},
+                            {0, picture.y, picture.x, picture.h},
+                            {right, picture.y, w - right, picture.h}};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+}
+
 void SdlDisplay::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  dirty_ = true;
+  Invalidate();
 }
 
 void SdlDisplay::ToggleAspect() {
   aspect_4_3_ = !aspect_4_3_;
-  dirty_ = true;
+  Invalidate();
 }
 
 }  // namespace veld

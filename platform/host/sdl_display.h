@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/picture_state.h"
+#include "platform/picture_scale.h"
 
 namespace veld {
 
@@ -36,7 +37,7 @@ class SdlDisplay {
   // picture nor the window has changed since the last time.
   void Show(const Screen& screen);
   // The window needs drawing again (exposed, resized, ...).
-  void Invalidate() { dirty_ = true; }
+  void Invalidate() { dirty_ = window_changed_ = true; }
   void ToggleFullscreen();
   void ToggleAspect();
   // The picture last shown, 640 x 400 0xAARRGGBB words.
@@ -54,6 +55,8 @@ class SdlDisplay {
   void Present();
   SDL_Rect PictureRect() const;
   SDL_Texture* ScaledTexture(int factor);
+  void PresentScaledOnCpu();
+  void ClearAround(const SDL_Rect& picture);
 
   WindowIdentity identity_;
   SDL_Window* window_ = nullptr;
@@ -61,8 +64,14 @@ class SdlDisplay {
   SDL_Texture* frame_ = nullptr;   // 640 x 400, drawn with nearest pixels
   SDL_Texture* scaled_ = nullptr;  // a whole multiple, smoothed down to the window
   int scaled_factor_ = 0;
+  // A software renderer is given the picture at the window's size, scaled
+  // by our own code, so that it only copies.
+  bool cpu_scaling_ = false;
+  SDL_Texture* window_picture_ = nullptr;  // the picture's size in the window
+  PictureScaler scaler_;
   bool aspect_4_3_ = false;
   bool dirty_ = true;
+  bool window_changed_ = true;  // since the last present: all of it is drawn again
   PictureState picture_;  // what shown_ was composed from
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> shown_;

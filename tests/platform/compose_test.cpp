@@ -2,8 +2,11 @@
 // text layer's glyph pixels in the fixed text colours over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -159,6 +162,89 @@ TEST_F(ComposeTest, CanvasWordsAreTheSamePictureInTheCanvasByteOrder) {
     std::memcpy(bytes, &canvas[i], 4);
     const uint8_t want[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
     ASSERT_EQ(std::memcmp(bytes, want, 4), 0) << "pixel " << i << std::hex << ": " << argb;
+  }
+}
+
+// The picture pixel by pixel, as the display is described: the page through
+// the palette, then every glyph pixel of every cell that shows one.
+std::vector<uint32_t> ReferenceCompose(const Screen& s) {
+  std::vector<uint32_t> out(Screen::kPageSize);
+  for (int y = 0; y < Screen::kHeight; ++y)
+    for (int x = 0; x < Screen::kWidth; ++x) {
+      const int grb = s.PaletteGrb(s.Pixel(s.VisiblePage(), x, y) & 15);
+      const uint32_t g = (grb >> 8) & 15, r = (grb >> 4) & 15, b = grb & 15;
+      out[size_t(y * Screen::kWidth + x)] = 0xFF000000u | r * 17 << 16 | g * 17 << 8 | b * 17;
+    }
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int col = 1; col <= Screen::kColumns; ++col) {
+      const TextCell& c = s.Cell(row, col);
+      if (c.part == 2 || (c.part == 0 && c.code == ' ')) continue;
+      const uint32_t colour = 0xFF000000u | (c.colour & 2 ? 0xFF0000u : 0) |
+                              (c.colour & 4 ? 0xFF00u : 0) | (c.colour & 1 ? 0xFFu : 0);
+      const int width = c.part == 0 ? 8 : col < Screen::kColumns ? 16 : 8;
+      for (int gy = 0; gy < 16; ++gy)
+        for (int gx = 0; gx < width; ++gx) {
+          const bool on = c.part == 0 ? HalfWidthGlyph(uint8_t(c.code))[gy] & (0x80 >> gx)
+                                      : FullWidthGlyph(c.code)[gy] & (0x8000 >> gx);
+          if (on) out[size_t(((row - 1) * 16 + gy) * Screen::kWidth + (col - 1) * 8 + gx)] = colour;
+        }
+    }
+  return out;
+}
+
+// Random bits in all four planes of the page, shown or not.
+void RandomPage(Screen& s, int page, std::mt19937& rng) {
+  s.SetScreenPages(page, s.VisiblePage());
+  std::string bytes(Screen::kPlaneBytes, '\0');
+  for (int plane = 0; plane < 4; ++plane) {
+    for (char& b : bytes) b = static_cast<char>(rng());
+    s.WritePlaneBytes(plane, 0, bytes);
+  }
+}
+
+// Half-width codes, full-width characters (some straddling the last column),
+// blanks and rows left empty, in every text colour.
+void RandomText(Screen& s, std::mt19937& rng) {
+  const std::vector<std::string> kanji = {Sjis("武"), Sjis("終了"), Sjis("４"), Sjis("　"),
+                                          Sjis("△")};
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    if (rng() % 3 == 0) continue;
+    s.LocateText(row, int(rng() % 80) + 1);
+    for (int n = int(rng() % 30); n > 0 && s.CursorColumn() <= Screen::kColumns; --n) {
+      s.SetTextColour(int(rng() % 8));
+      const uint32_t kind = rng() % 4;
+      if (kind == 0) {
+        s.PrintText(kanji[rng() % kanji.size()], false);
+      } else {
+        const char half = kind == 1 ? ' ' : static_cast<char>(0x21 + rng() % 0xBE);
+        s.PrintText(std::string(1, half), false);
+      }
+    }
+  }
+}
+
+TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
+  std::mt19937 rng(20);
+  for (int trial = 0; trial < 12; ++trial) {
+    auto owned = std::make_unique<Screen>();
+    Screen& s = *owned;
+    if (trial % 4 == 3) s.SetColourMode(0);
+    RandomPage(s, 0, rng);
+    RandomPage(s, 1, rng);
+    s.SetScreenPages(std::nullopt, trial % 2);
+    const bool digital = s.ColourMode() == 0;
+    for (int i = 0; i < (digital ? 8 : 16); ++i) s.SetPalette(i, int(rng() % (digital ? 8 : 4096)));
+    if (trial % 3 != 0) RandomText(s, rng);
+    const std::vector<uint32_t> want = ReferenceCompose(s);
+    for (auto compose : {ComposeRgba, ComposeRgbaPortable}) {
+      std::vector<uint32_t> out(Screen::kPageSize);
+      compose(s, out.data());
+      const auto differs = std::mismatch(out.begin(), out.end(), want.begin()).first - out.begin();
+      EXPECT_EQ(differs, Screen::kPageSize)
+          << "trial " << trial << (compose == ComposeRgba ? "" : ", portable")
+          << ": first wrong pixel (" << differs % Screen::kWidth << ", "
+          << differs / Screen::kWidth << ")";
+    }
   }
 }
 

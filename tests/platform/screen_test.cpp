@@ -2,6 +2,7 @@
 // the flood fill, clearing, colour modes, pages and argument errors.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -392,6 +393,111 @@ TEST(PaintAreaModel, MatchesAPlainSearchOnClutteredPages) {
     screen->PaintArea(At(float(sx), float(sy)), tile, border);
     ASSERT_EQ(0, std::memcmp(screen->PageData(0), expected.data(), expected.size()))
         << "round " << round;
+  }
+}
+
+// The pixel-by-pixel scanline fill the span fill replaced, on a copy of a
+// page: the same segments, each pixel tested and set on its own.
+std::vector<uint8_t> PixelByPixelFill(const uint8_t* page, int vx1, int vy1, int vx2, int vy2,
+                                      int sx, int sy, uint8_t border, const std::string& tile,
+                                      uint8_t colour_mask) {
+  std::vector<uint8_t> out(page, page + Screen::kPageSize);
+  if (sx < vx1 || sx > vx2 || sy < vy1 || sy > vy2 || out[size_t(sy * 640 + sx)] == border)
+    return out;
+  const int rows = int(tile.size() + 3) / 4;
+  std::vector<std::array<uint8_t, 8>> colours(static_cast<size_t>(rows));
+  for (size_t k = 0; k < tile.size(); ++k)
+    for (int x = 0; x < 8; ++x)
+      if (uint8_t(tile[k]) & (0x80 >> x)) colours[k / 4][size_t(x)] |= uint8_t(1 << (k % 4));
+  for (auto& row : colours)
+    for (auto& c : row) c &= colour_mask;
+  std::vector<bool> filled(Screen::kPageSize);
+  struct Segment {
+    int y, x1, x2, dy;
+  };
+  std::vector<Segment> stack;
+  auto open = [&](int x, int y) {
+    const size_t i = size_t(y * 640 + x);
+    return !filled[i] && out[i] != border;
+  };
+  auto set = [&](int x, int y) {
+    const size_t i = size_t(y * 640 + x);
+    out[i] = colours[size_t(y % rows)][size_t(x & 7)];
+    filled[i] = true;
+  };
+  auto push = [&](int y, int x1, int x2, int dy) {
+    if (y + dy >= vy1 && y + dy <= vy2) stack.push_back({y, x1, x2, dy});
+  };
+  push(sy, sx, sx, 1);
+  push(sy + 1, sx, sx, -1);
+  while (!stack.empty()) {
+    const Segment sg = stack.back();
+    stack.pop_back();
+    const int y = sg.y + sg.dy;
+    int x = sg.x1;
+    while (x >= vx1 && open(x, y)) set(x--, y);
+    int left = x + 1;
+    bool in_run = left <= sg.x1;
+    if (in_run && left < sg.x1) push(y, left, sg.x1 - 1, -sg.dy);
+    x = sg.x1 + 1;
+    for (;;) {
+      if (in_run) {
+        while (x <= vx2 && open(x, y)) set(x++, y);
+        push(y, left, x - 1, sg.dy);
+        if (x > sg.x2 + 1) push(y, sg.x2 + 1, x - 1, -sg.dy);
+        ++x;
+      }
+      while (x <= sg.x2 && !open(x, y)) ++x;
+      if (x > sg.x2) break;
+      left = x;
+      in_run = true;
+    }
+  }
+  return out;
+}
+
+// Hundreds of fills on one screen (past the wrap of its fill marks), in both
+// colour modes, from seeds anywhere, on the viewport's edges and corners, on
+// the border colour and outside the viewport, with tiles of every length.
+TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
+  std::mt19937 rng(20);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto screen = std::make_unique<Screen>();
+  for (int round = 0; round < 400; ++round) {
+    if (round == 270) screen->SetColourMode(0);
+    const uint8_t mask = screen->ColourMode() == 0 ? 7 : 15;
+    screen->ResetViewport();
+    for (int i = 0; i < 6; ++i) {
+      const Point a = At(float(pick(0, 639)), float(pick(0, 399)));
+      if (i == 0) {
+        screen->FillBox(a, Step(float(pick(1, 200)), float(pick(1, 120))), pick(0, 15));
+      } else {
+        screen->DrawLine(a, At(float(pick(0, 639)), float(pick(0, 399))), pick(0, 15));
+      }
+    }
+    int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 399;
+    if (round % 4 != 0) {
+      vx1 = pick(0, 639), vx2 = pick(vx1, 639), vy1 = pick(0, 399), vy2 = pick(vy1, 399);
+      screen->SetViewport(vx1, vy1, vx2, vy2, std::nullopt, std::nullopt);
+    }
+    const uint8_t border = uint8_t(pick(0, 15) & mask);
+    int sx = pick(vx1, vx2), sy = pick(vy1, vy2);
+    switch (round % 6) {
+      case 1: sx = pick(0, 1) ? vx1 : vx2; break;
+      case 2: sy = pick(0, 1) ? vy1 : vy2; break;
+      case 3: sx = pick(0, 1) ? vx1 : vx2, sy = pick(0, 1) ? vy1 : vy2; break;
+      case 4: sx = pick(0, 639), sy = pick(0, 399); break;  // often outside the viewport
+      default: break;
+    }
+    if (round % 10 == 5) screen->DrawLine(At(float(sx), float(sy)), Step(0, 0), border);
+    std::string tile(size_t(pick(1, 256)), '\0');
+    for (char& b : tile) b = char(pick(0, 255));
+    const std::vector<uint8_t> expected = PixelByPixelFill(
+        screen->PageData(0), vx1, vy1, vx2, vy2, sx, sy, border, tile, mask);
+    screen->PaintArea(At(float(sx), float(sy)), tile, border);
+    ASSERT_EQ(0, std::memcmp(screen->PageData(0), expected.data(), expected.size()))
+        << "round " << round << ": seed (" << sx << ", " << sy << "), viewport (" << vx1 << ", "
+        << vy1 << ")-(" << vx2 << ", " << vy2 << "), border " << int(border);
   }
 }
 
