@@ -118,8 +118,7 @@ int ShowEnd(veld::SdlHost& host, const veld::Platform& platform, const veld::She
       host.ShowUntilKey(std::nullopt);
       return 1;
     case veld::ShellResult::How::Closed:
-    case veld::ShellResult::How::TimeLimit:
-      break;
+    case veld::ShellResult::How::TimeLimit: break;
   }
   return 0;
 }

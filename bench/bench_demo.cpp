@@ -36,7 +36,8 @@ std::string RecordWholeGame() {
   HeadlessHost host;
   DemoRecorder recorder(host, DemoHeader{0, {1, 1, 0, 0}, "VELDOPEN"});
   Platform platform(recorder);
-  const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), host, platform, 3600, {}, &recorder);
+  const test::WholeGameRun run =
+      test::PlayWholeGame(dir.Path(), host, platform, 3600, {}, &recorder);
   return FormatDemo(recorder.Finish(run.result));
 }
 

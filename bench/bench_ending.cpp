@@ -38,8 +38,7 @@ void BM_EndingShow(benchmark::State& state) {
     Ending ending(platform);
     try {
       ending.Run();
-    } catch (const ProgramEnd&) {
-    }
+    } catch (const ProgramEnd&) {}
     ticks = host.PlayTicks();
   }
   state.counters["virtual_s"] = static_cast<double>(ticks) / HeadlessHost::kTicksPerSecond;

@@ -40,8 +40,8 @@ void CorridorView(Game& g, int wall_mode) {
   g.PlayerY = 50;
   g.PlayerHeading = 0;
   g.UpdateViewVertices();
-  const int sprites[6][5] = {{340, 150, -1, 26, 1},   {365, 220, 0, 30, 31},
-                             {330, 290, 12, 26, 61},  {360, 360, -3, 32, 73},
+  const int sprites[6][5] = {{340, 150, -1, 26, 1},  {365, 220, 0, 30, 31},
+                             {330, 290, 12, 26, 61}, {360, 360, -3, 32, 73},
                              {350, 420, 0, 36, 101}, {345, 120, -2, 20, 89}};
   for (const auto& s : sprites) {
     const int i = g.DrawList.Append();

@@ -22,8 +22,8 @@ class BgmPlayer {
   // Fanfare, events on, tempo 255 and length 64 for the chunks, the tune
   // from its first chunk, the handler installed with threshold 1.
   void StartFloorMusic(int floor);
-  void Stop();    // events off: queued notes play out, MusicTicks freezes
-  void Hold();    // the next event is remembered until Resume
+  void Stop();  // events off: queued notes play out, MusicTicks freezes
+  void Hold();  // the next event is remembered until Resume
   void Resume();
 
   // The handler: queues the next chunk of the floor's tune and counts a tick.

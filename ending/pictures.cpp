@@ -10,18 +10,70 @@ namespace veld {
 // Entry 0 first, as G, R, B.
 const std::array<PictureColourTable, kPictures + 1> kPicturePalettes = {{
     {},
-    {{{0, 0, 0}, {15, 7, 12}, {15, 10, 8}, {15, 11, 9}, {15, 12, 10}, {15, 13, 12},
-      {15, 15, 15}, {6, 0, 7}, {8, 3, 4}, {10, 4, 4}, {14, 5, 4}, {0, 0, 15}, {0, 8, 15},
-      {0, 15, 15}, {14, 10, 9}, {15, 12, 11}}},
-    {{{0, 0, 0}, {12, 8, 8}, {15, 14, 14}, {3, 3, 3}, {8, 3, 3}, {10, 5, 4}, {11, 6, 5},
-      {13, 8, 6}, {11, 4, 4}, {13, 6, 6}, {15, 7, 8}, {15, 9, 10}, {6, 0, 0}, {9, 1, 1},
-      {12, 2, 2}, {15, 3, 3}}},
-    {{{0, 0, 0}, {8, 0, 5}, {6, 0, 8}, {6, 2, 10}, {6, 5, 12}, {5, 7, 13}, {5, 9, 15},
-      {6, 13, 15}, {5, 0, 0}, {8, 0, 0}, {12, 0, 0}, {15, 0, 0}, {10, 9, 8}, {12, 11, 10},
-      {13, 13, 12}, {15, 15, 14}}},
-    {{{0, 0, 0}, {6, 3, 2}, {8, 4, 2}, {13, 8, 7}, {14, 9, 8}, {15, 10, 9}, {6, 1, 2},
-      {9, 3, 4}, {5, 4, 4}, {8, 7, 7}, {11, 10, 10}, {15, 13, 13}, {12, 0, 0}, {5, 3, 8},
-      {7, 5, 10}, {11, 10, 14}}},
+    {{{0, 0, 0},
+      {15, 7, 12},
+      {15, 10, 8},
+      {15, 11, 9},
+      {15, 12, 10},
+      {15, 13, 12},
+      {15, 15, 15},
+      {6, 0, 7},
+      {8, 3, 4},
+      {10, 4, 4},
+      {14, 5, 4},
+      {0, 0, 15},
+      {0, 8, 15},
+      {0, 15, 15},
+      {14, 10, 9},
+      {15, 12, 11}}},
+    {{{0, 0, 0},
+      {12, 8, 8},
+      {15, 14, 14},
+      {3, 3, 3},
+      {8, 3, 3},
+      {10, 5, 4},
+      {11, 6, 5},
+      {13, 8, 6},
+      {11, 4, 4},
+      {13, 6, 6},
+      {15, 7, 8},
+      {15, 9, 10},
+      {6, 0, 0},
+      {9, 1, 1},
+      {12, 2, 2},
+      {15, 3, 3}}},
+    {{{0, 0, 0},
+      {8, 0, 5},
+      {6, 0, 8},
+      {6, 2, 10},
+      {6, 5, 12},
+      {5, 7, 13},
+      {5, 9, 15},
+      {6, 13, 15},
+      {5, 0, 0},
+      {8, 0, 0},
+      {12, 0, 0},
+      {15, 0, 0},
+      {10, 9, 8},
+      {12, 11, 10},
+      {13, 13, 12},
+      {15, 15, 14}}},
+    {{{0, 0, 0},
+      {6, 3, 2},
+      {8, 4, 2},
+      {13, 8, 7},
+      {14, 9, 8},
+      {15, 10, 9},
+      {6, 1, 2},
+      {9, 3, 4},
+      {5, 4, 4},
+      {8, 7, 7},
+      {11, 10, 10},
+      {15, 13, 13},
+      {12, 0, 0},
+      {5, 3, 8},
+      {7, 5, 10},
+      {11, 10, 14}}},
 }};
 
 std::string PlaneFileName(int picture, char suffix) {
@@ -31,8 +83,8 @@ std::string PlaneFileName(int picture, char suffix) {
 namespace {
 
 uint16_t Word(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
 }
 
 void PutWord(std::string& out, uint16_t w) {
@@ -60,7 +112,8 @@ namespace {
 
 // The header, checked, then exactly the data it announces.
 std::string ReadPlaneData(System& system, int& plane, uint16_t& offset) {
-  const PlaneHeader header = ParsePlaneHeader(system.ReadBytes(kPlaneFileChannel, kPlaneHeaderSize));
+  const PlaneHeader header =
+      ParsePlaneHeader(system.ReadBytes(kPlaneFileChannel, kPlaneHeaderSize));
   const std::optional<int> p = PlaneOfSegment(header.segment);
   if (!p || !FitsInPlane(header)) ThrowArgumentError();
   plane = *p;

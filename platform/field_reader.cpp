@@ -1,7 +1,7 @@
 #include "platform/field_reader.h"
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -52,8 +52,10 @@ void ConsumeLineEnd(FieldCursor& c) {
 void ConsumeSeparator(FieldCursor& c) {
   while (!AtEnd(c) && IsBlank(Peek(c))) ++c.pos;
   if (AtEnd(c)) return;
-  if (Peek(c) == ',') ++c.pos;
-  else if (IsLineEnd(Peek(c))) ConsumeLineEnd(c);
+  if (Peek(c) == ',')
+    ++c.pos;
+  else if (IsLineEnd(Peek(c)))
+    ConsumeLineEnd(c);
 }
 
 // Bytes up to (not including) the first byte that ends the field.
@@ -124,9 +126,10 @@ std::optional<double> NextNumberField(FieldCursor& cursor) {
 
 std::optional<std::string> NextTextField(FieldCursor& cursor) {
   if (!SkipToField(cursor)) return std::nullopt;
-  std::string text = Peek(cursor) == '"'
-                         ? TakeQuoted(cursor)
-                         : std::string(TakeUntil(cursor, [](char b) { return b == ',' || IsLineEnd(b); }));
+  std::string text =
+      Peek(cursor) == '"'
+          ? TakeQuoted(cursor)
+          : std::string(TakeUntil(cursor, [](char b) { return b == ',' || IsLineEnd(b); }));
   ConsumeSeparator(cursor);
   return text;
 }

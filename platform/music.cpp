@@ -45,7 +45,8 @@ void Music::PlayMusic(std::string_view text) {
 
 void Music::PlayTone(int frequency, float duration) {
   if (!(duration >= 0 && duration < 65536)) ThrowArgumentError();
-  auto note_ticks = static_cast<uint32_t>(std::nearbyint(static_cast<double>(duration) * kToneUnit));
+  auto note_ticks =
+      static_cast<uint32_t>(std::nearbyint(static_cast<double>(duration) * kToneUnit));
   note_ticks = std::min(note_ticks, kMaxToneNoteTicks);
   if (state_.foreground) WaitUntilEmpty();
   if (note_ticks == 0) return;

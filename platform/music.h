@@ -40,8 +40,8 @@ class Music {
   void Poll();
 
   // --- Tick side (may run on the host's audio thread) -------------------
-  void Tick();                  // one play tick of 1/600 s
-  int VoiceFrequency() const;   // Hz now sounding; 0 when silent
+  void Tick();                 // one play tick of 1/600 s
+  int VoiceFrequency() const;  // Hz now sounding; 0 when silent
 
   // --- Inspection ---------------------------------------------------------
   // Sees every entry as it is queued, in order (for tests and tools). It runs
@@ -69,7 +69,7 @@ class Music {
   std::array<QueueEntry, kQueueSize> queue_{};
   int head_ = 0;
   int length_ = 0;
-  int counted_ = 0;         // counted entries not yet started
+  int counted_ = 0;  // counted entries not yet started
   bool head_started_ = false;
   uint32_t head_left_ = 0;  // ticks left of the playing head entry
   int beep_left_ = 0;

@@ -79,9 +79,7 @@ uint32_t NoteTicks(int tempo, int length, int dots) {
   return total;
 }
 
-void AppendRest(uint32_t ticks, ParsedMusic& out) {
-  out.push_back({true, PlayTicksOf(ticks), 0});
-}
+void AppendRest(uint32_t ticks, ParsedMusic& out) { out.push_back({true, PlayTicksOf(ticks), 0}); }
 
 void AppendNote(uint32_t ticks, int frequency, Articulation articulation, ParsedMusic& out) {
   uint32_t sounding = ticks;
@@ -162,8 +160,12 @@ void ParseCommand(int c, Reader& in, MusicState& state, ParsedMusic& out) {
     case 'N': return ParseNoteNumber(in, state, out);
     case 'P': return ParseRest(in, state, out);
     case 'O': state.octave = in.RequiredNumber(0, 6); return;
-    case '<': if (state.octave > 0) --state.octave; return;
-    case '>': if (state.octave < 6) ++state.octave; return;
+    case '<':
+      if (state.octave > 0) --state.octave;
+      return;
+    case '>':
+      if (state.octave < 6) ++state.octave;
+      return;
     case 'L': state.length = in.RequiredNumber(1, 64); return;
     case 'T': state.tempo = in.RequiredNumber(32, 255); return;
     case 'M': return ParseMode(in, state);

@@ -2,9 +2,9 @@
 // articulation and foreground/background mode, parsed into queue entries.
 #pragma once
 
-#include <vector>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace veld {
 
@@ -12,9 +12,9 @@ enum class Articulation { Normal, Legato, Staccato };
 
 // Kept between PlayMusic calls.
 struct MusicState {
-  int tempo = 120;   // 32..255
-  int length = 4;    // 1..64
-  int octave = 4;    // 0..6
+  int tempo = 120;  // 32..255
+  int length = 4;   // 1..64
+  int octave = 4;   // 0..6
   Articulation articulation = Articulation::Normal;
   bool foreground = true;
 };

@@ -446,8 +446,8 @@ struct Screen::Fill {
 
   Row RowAt(int y) const {
     const int r = (tile.rows & (tile.rows - 1)) == 0 ? y & (tile.rows - 1) : y % tile.rows;
-    return {page + y * kWidth, marks + y * kWidth, tile.colours[r].data(), tile.words[r],
-            generation, border};
+    return {page + y * kWidth, marks + y * kWidth, tile.colours[r].data(),
+            tile.words[r],     generation,         border};
   }
 
   void Push(int y, int x1, int x2, int dy) {
@@ -511,7 +511,12 @@ void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
   }
 
   NextPaintGeneration();
-  Fill{pages_[active_].data(), paint_marks_.data(), paint_generation_, stop, tile, Viewport(),
+  Fill{pages_[active_].data(),
+       paint_marks_.data(),
+       paint_generation_,
+       stop,
+       tile,
+       Viewport(),
        paint_stack_}
       .Run(s.x, s.y);
 }

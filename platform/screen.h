@@ -91,7 +91,9 @@ class Screen {
   // 81 after a character in column 80: the next character starts a new line.
   int CursorColumn() const { return cursor_col_; }
   int TextColour() const { return text_colour_; }
-  struct PixelPoint { int x, y; };
+  struct PixelPoint {
+    int x, y;
+  };
   PixelPoint CurrentPoint() const { return current_; }
 
   // --- Presentation ---------------------------------------------------

@@ -18,7 +18,7 @@ inline constexpr int kItemSlots = 5;
 enum EnemyState : int16_t { kEmpty = 0, kWalking = 1, kHit = 2 };
 
 struct EnemySlots {
-  SlotArray<kEnemySlots> Type{};       // an EnemyType, fixed for the floor
+  SlotArray<kEnemySlots> Type{};  // an EnemyType, fixed for the floor
   SlotArray<kEnemySlots> X{};
   SlotArray<kEnemySlots> Y{};
   SlotArray<kEnemySlots> Lift{};       // sprite bottom above the floor
@@ -41,7 +41,7 @@ enum ShotState : int16_t { kShotNone = 0, kShotFlying = 1, kShotImpact = 2, kBla
 enum Weapon : int16_t { kHuntingGun = 1, kMachineCannon = 2, kRocketLauncher = 3 };
 
 struct ShotSlots {
-  SlotArray<kShotSlots> Weapon{};   // a Weapon
+  SlotArray<kShotSlots> Weapon{};  // a Weapon
   SlotArray<kShotSlots> X{};
   SlotArray<kShotSlots> Y{};
   SlotArray<kShotSlots> Lift{};     // -1, 0 or +1
@@ -86,7 +86,7 @@ struct ItemSlots {
   SlotArray<kItemSlots> Y{};
   SlotArray<kItemSlots> Lift{};
   SlotArray<kItemSlots> Height{};
-  SlotArray<kItemSlots> State{};   // ItemState; 2..10 not yet pickable
+  SlotArray<kItemSlots> State{};  // ItemState; 2..10 not yet pickable
 };
 
 }  // namespace veld

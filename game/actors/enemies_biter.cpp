@@ -68,18 +68,12 @@ int16_t Bite(EnemyStep& s) {
 
 int16_t BiterStep(EnemyStep& s) {
   switch (s.enemy.State) {
-    case kWalking:
-      return Walk(s);
-    case kHit:
-      return BeHit(s);
-    case kDying:
-      return s.Die(kDead);
-    case kDead:
-      return s.kind.Corpse;
-    case kBiting:
-      return Bite(s);
-    default:
-      return 0;
+    case kWalking: return Walk(s);
+    case kHit: return BeHit(s);
+    case kDying: return s.Die(kDead);
+    case kDead: return s.kind.Corpse;
+    case kBiting: return Bite(s);
+    default: return 0;
   }
 }
 

@@ -63,16 +63,11 @@ int16_t Lunge(EnemyStep& s) {
 
 int16_t CirclerStep(EnemyStep& s) {
   switch (s.enemy.State) {
-    case kWalking:
-      return Walk(s);
-    case kHit:
-      return s.HitAndTurnAway(kDying, 5, 30);  // it flees
-    case kLunging:
-      return Lunge(s);
-    case kDying:
-      return s.Die(kCorpse);
-    default:
-      return s.LieOrRevive();
+    case kWalking: return Walk(s);
+    case kHit: return s.HitAndTurnAway(kDying, 5, 30);  // it flees
+    case kLunging: return Lunge(s);
+    case kDying: return s.Die(kCorpse);
+    default: return s.LieOrRevive();
   }
 }
 

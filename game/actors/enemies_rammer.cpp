@@ -41,16 +41,11 @@ int16_t Ram(EnemyStep& s) {
 
 int16_t RammerStep(EnemyStep& s) {
   switch (s.enemy.State) {
-    case kWalking:
-      return Walk(s);
-    case kHit:
-      return BeHit(s);
-    case kDying:
-      return s.Die(kEmpty);  // no corpse
-    case kRamming:
-      return Ram(s);
-    default:
-      return 0;
+    case kWalking: return Walk(s);
+    case kHit: return BeHit(s);
+    case kDying: return s.Die(kEmpty);  // no corpse
+    case kRamming: return Ram(s);
+    default: return 0;
   }
 }
 

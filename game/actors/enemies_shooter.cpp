@@ -52,16 +52,11 @@ int16_t Shoot(EnemyStep& s) {
 
 int16_t ShooterStep(EnemyStep& s) {
   switch (s.enemy.State) {
-    case kWalking:
-      return Walk(s);
-    case kHit:
-      return s.HitAndTurnAway(kDying, 7, 20);
-    case kFiring:
-      return Shoot(s);
-    case kDying:
-      return s.Die(kCorpse);
-    default:
-      return s.LieOrRevive();
+    case kWalking: return Walk(s);
+    case kHit: return s.HitAndTurnAway(kDying, 7, 20);
+    case kFiring: return Shoot(s);
+    case kDying: return s.Die(kCorpse);
+    default: return s.LieOrRevive();
   }
 }
 

@@ -13,7 +13,7 @@ enum TeleporterState : int16_t {
   kAppearing = 11,
 };
 
-constexpr int kJumpReach = 3;          // cells from the player's, on each axis
+constexpr int kJumpReach = 3;  // cells from the player's, on each axis
 constexpr int kCells = 7;
 
 // 0, 2, 2, 6 over the four steps.
@@ -104,20 +104,13 @@ int16_t Appear(EnemyStep& s) {
 
 int16_t TeleporterStep(EnemyStep& s) {
   switch (s.enemy.State) {
-    case kWalking:
-      return Walk(s);
-    case kHit:
-      return s.HitAndTurnAway(kDying, 7, 20);
-    case kFiring:
-      return Shoot(s);
-    case kDying:
-      return s.Die(kCorpse);
-    case kVanishing:
-      return Vanish(s);
-    case kAppearing:
-      return Appear(s);
-    default:
-      return s.LieOrRevive();
+    case kWalking: return Walk(s);
+    case kHit: return s.HitAndTurnAway(kDying, 7, 20);
+    case kFiring: return Shoot(s);
+    case kDying: return s.Die(kCorpse);
+    case kVanishing: return Vanish(s);
+    case kAppearing: return Appear(s);
+    default: return s.LieOrRevive();
   }
 }
 

@@ -97,8 +97,7 @@ int16_t EnemyStep::LieOrRevive() {
       }
       return sprite;
     }
-    default:
-      return kind.Corpse;
+    default: return kind.Corpse;
   }
 }
 

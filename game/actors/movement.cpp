@@ -70,8 +70,7 @@ void Game::StepAlong(int16_t& x, int16_t& y, float length, int heading) const {
 
 // A piecewise-linear angle: 45 degrees per unit of the smaller over the
 // larger offset. The products are 16-bit, the rest single precision.
-BearingResult Game::BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx,
-                              int16_t by) {
+BearingResult Game::BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t bx, int16_t by) {
   const int16_t dx = I16(bx - ax);
   const int16_t dy = I16(by - ay);
   int bearing;
@@ -80,8 +79,7 @@ BearingResult Game::BearingTo(int16_t ax, int16_t ay, int16_t heading, int16_t b
     bearing = Rounded((dx >= 0 ? 90.0f : 270.0f) - q);
   } else {
     const int divisor = dy == 0 ? 1 : dy;  // then dx is 0 too
-    const float q =
-        static_cast<float>(I16(45 * dx)) / static_cast<float>(divisor);
+    const float q = static_cast<float>(I16(45 * dx)) / static_cast<float>(divisor);
     if (dy >= 0) {
       bearing = Rounded(q + 360.0f);
       if (bearing >= 360) bearing -= 360;

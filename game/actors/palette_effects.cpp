@@ -72,8 +72,8 @@ void Game::CycleColour13() {
   auto component = [this](float phase) {
     return static_cast<int>(std::floor(6.5f * SinTable[Rounded(phase)])) + 9;
   };
-  platform.screen.SetPalette(13, PackedColour(component(s.Phase1), component(s.Phase2),
-                                              component(s.Phase3)));
+  platform.screen.SetPalette(
+      13, PackedColour(component(s.Phase1), component(s.Phase2), component(s.Phase3)));
 }
 
 }  // namespace veld

@@ -52,8 +52,7 @@ int16_t ItemHeight(int16_t code) {
 // Slot 1 is the goal in the new exit cell, slot 2 the health; slots 3..5
 // take the floor's four codes but one, skipped at random.
 void PlaceItems(Game& g) {
-  const Spot goal{I16(g.ExitCellX * 100 + 50),
-                  I16(g.ExitCellY * 100 + 50)};
+  const Spot goal{I16(g.ExitCellX * 100 + 50), I16(g.ExitCellY * 100 + 50)};
   PlaceItem(g, 1, item::kGoal, goal, -5, 40);
   PlaceItem(g, 2, item::kHealth, RandomSpot(g), -2, 20);
   const int skip = g.RandomBelow(4) + 1;

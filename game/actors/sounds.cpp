@@ -1,7 +1,7 @@
-// The combat and pick-up sounds, each enemy kind's hit sound among them: sweeps of short beeper tones queued one
-// after another. A random part is drawn for a tone only where its formula
-// has one, at the moment the tone is played, so the order of draws on the
-// one generator stays that of the tones.
+// The combat and pick-up sounds, each enemy kind's hit sound among them: sweeps of short beeper
+// tones queued one after another. A random part is drawn for a tone only where its formula has one,
+// at the moment the tone is played, so the order of draws on the one generator stays that of the
+// tones.
 #include "game/actors/enemy_kinds.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
@@ -91,8 +91,7 @@ void Game::FireSound(int weapon) {
     case 3:
       Sweep(300, 0, -4, [&](int i) { music.PlayTone(RandomBelow(800) + 2238 + 4 * i, kShort); });
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -9,8 +9,8 @@
 namespace veld::sprite {
 
 enum Image : int16_t {
-  kCirclerWalk = 1,   // facings + Anim
-  kCirclerHit = 17,   // + Anim
+  kCirclerWalk = 1,    // facings + Anim
+  kCirclerHit = 17,    // + Anim
   kCirclerDying = 21,  // + Anim, the last frame the corpse
   kCirclerCorpse = 24,
   kCirclerLunge = 25,  // + Anim
@@ -18,8 +18,8 @@ enum Image : int16_t {
   kShooterHit = 47,    // + Anim
   kShooterDying = 51,  // + Anim, the last frame the corpse
   kShooterCorpse = 54,
-  kShooterFire = 55,  // + Anim
-  kRammerMove = 61,   // + Anim
+  kShooterFire = 55,   // + Anim
+  kRammerMove = 61,    // + Anim
   kRammerStrike = 65,  // + Anim: hit and ram
   kRammerDying = 69,   // + Anim
   kBiterFront = 73,    // one still image per facing
@@ -29,21 +29,21 @@ enum Image : int16_t {
   kBiterStrike = 77,  // + Anim: hit and bite
   kBiterDying = 81,   // + Anim, the last frame the corpse
   kBiterCorpse = 84,
-  kEnemyShot = 91,   // + DrawPage: the shooter's shot, two frames alternating
-  kRocket = 93,      // the player's shots in flight and their impacts
-  kShotBurst = 94,   // the impact of either enemy shot
+  kEnemyShot = 91,  // + DrawPage: the shooter's shot, two frames alternating
+  kRocket = 93,     // the player's shots in flight and their impacts
+  kShotBurst = 94,  // the impact of either enemy shot
   kBullet = 95,
   kBulletSpark = 96,
   kSlug = 97,
   kSlugBurst = 98,
   kRocketBlast = 99,
-  kTeleporterWalk = 101,     // facings + Anim
-  kTeleporterFire = 117,     // + Anim
-  kTeleporterVanish = 121,   // + Anim; backwards it appears
-  kTeleporterHit = 125,      // + Anim
-  kTeleporterDying = 129,    // + Anim, the last frame the corpse
+  kTeleporterWalk = 101,    // facings + Anim
+  kTeleporterFire = 117,    // + Anim
+  kTeleporterVanish = 121,  // + Anim; backwards it appears
+  kTeleporterHit = 125,     // + Anim
+  kTeleporterDying = 129,   // + Anim, the last frame the corpse
   kTeleporterCorpse = 132,
-  kTeleporterShot = 133,     // + DrawPage
+  kTeleporterShot = 133,  // + DrawPage
 };
 
 }  // namespace veld::sprite

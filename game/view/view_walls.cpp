@@ -52,8 +52,7 @@ bool Game::ClipWallToView(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
   if (!ClipNear(x1, y1, x2, y2)) return false;
   switch (3 * SideZone(x1, y1) + SideZone(x2, y2)) {
     case 0:
-    case 8:
-      return false;
+    case 8: return false;
     case 1:
       x1 = LeftEdgeX(x1, y1, x2, y2);
       y1 = -x1;
@@ -98,8 +97,10 @@ namespace {
 void SplitSpan(SpanTable& spans, int u, int32_t a, int32_t b) {
   const int16_t right = spans.Right[u];
   if (spans.Count >= kSpanSlots) {
-    if (a - spans.Left[u] < right - b) spans.Left[u] = I16(b);
-    else spans.Right[u] = I16(a);
+    if (a - spans.Left[u] < right - b)
+      spans.Left[u] = I16(b);
+    else
+      spans.Right[u] = I16(a);
     return;
   }
   const int n = ++spans.Count;
@@ -171,8 +172,7 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
         seed = (sx1 + sx2) / 2;
         break;
     }
-    if (WallMode == kPaint)
-      screen.PaintArea(At(static_cast<float>(seed), 0), tile, kOutlineBorder);
+    if (WallMode == kPaint) screen.PaintArea(At(static_cast<float>(seed), 0), tile, kOutlineBorder);
   }
   ScreenFull = AllClosed(SpanList);
 }

@@ -25,7 +25,8 @@ int32_t HeadlessHost::TimeOfDayCentis() {
 void HeadlessHost::AddKeys(double seconds, const std::string& sjis_keys) {
   uint64_t at = TicksOf(seconds);
   for (size_t i = 0; i < sjis_keys.size();) {
-    size_t n = IsSjisLead(static_cast<unsigned char>(sjis_keys[i])) && i + 1 < sjis_keys.size() ? 2 : 1;
+    size_t n =
+        IsSjisLead(static_cast<unsigned char>(sjis_keys[i])) && i + 1 < sjis_keys.size() ? 2 : 1;
     keys_.emplace(at, ScriptKey{sjis_keys.substr(i, n), false});
     i += n;
   }

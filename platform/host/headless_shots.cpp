@@ -7,15 +7,15 @@
 namespace veld {
 
 ShotSchedule::ShotSchedule(HeadlessHost& host) : host_(host) {
-  host_.SetRefreshHook([this](Platform& platform) {
-    Refreshed(platform.screen, host_.PlayTicks());
-  });
+  host_.SetRefreshHook(
+      [this](Platform& platform) { Refreshed(platform.screen, host_.PlayTicks()); });
 }
 
 void ShotSchedule::Add(double seconds, std::filesystem::path file) {
   Shot& shot = shots_.emplace_back(Shot{seconds, std::move(file)});
   Pending& pending = pending_.emplace_back(Pending{&shot, HeadlessHost::TicksOf(seconds), nullptr});
-  host_.AddAction(seconds, [this, &pending](Platform& platform) { Take(pending, platform.screen); });
+  host_.AddAction(seconds,
+                  [this, &pending](Platform& platform) { Take(pending, platform.screen); });
 }
 
 // Only shots that fall before the next refresh need this refresh's picture,

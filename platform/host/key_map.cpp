@@ -28,8 +28,8 @@ std::string MachineKey(HostKey key) {
     case HostKey::Tab: return "\t";
     case HostKey::Escape: return "\x1b";
     default:  // the keypad's digits
-      return std::string(1, static_cast<char>('0' + static_cast<int>(key) -
-                                              static_cast<int>(HostKey::Keypad0)));
+      return std::string(
+          1, static_cast<char>('0' + static_cast<int>(key) - static_cast<int>(HostKey::Keypad0)));
   }
 }
 

@@ -15,9 +15,24 @@ namespace veld {
 // The keys that give the programs a key without typing a character.
 enum class HostKey {
   None,
-  Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
-  Up, Down, Left, Right,
-  Enter, Backspace, Tab, Escape,
+  Keypad0,
+  Keypad1,
+  Keypad2,
+  Keypad3,
+  Keypad4,
+  Keypad5,
+  Keypad6,
+  Keypad7,
+  Keypad8,
+  Keypad9,
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Backspace,
+  Tab,
+  Escape,
 };
 
 // The keypad's digit key n (0..9).

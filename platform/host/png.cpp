@@ -35,8 +35,7 @@ bool WritePng(const std::vector<uint8_t>& rgb, Rectangle r, const std::filesyste
   image.width = static_cast<png_uint_32>(r.width);
   image.height = static_cast<png_uint_32>(r.height);
   image.format = PNG_FORMAT_RGB;
-  bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), r.width * 3,
-                                    nullptr) != 0;
+  bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), r.width * 3, nullptr) != 0;
   png_image_free(&image);
   return ok;
 }

@@ -23,7 +23,8 @@ class RefreshSchedule {
   // helps nobody.
   void Shown(double now_ms) {
     ++done_;
-    if (NextMs() <= now_ms) done_ = static_cast<uint64_t>((now_ms - start_ms_) * kPerSecond / 1000.0);
+    if (NextMs() <= now_ms)
+      done_ = static_cast<uint64_t>((now_ms - start_ms_) * kPerSecond / 1000.0);
   }
 
  private:

@@ -90,8 +90,8 @@ double SdlHost::NowMs() const {
 }
 
 SdlHost::Clock::time_point SdlHost::At(double ms) const {
-  return epoch_ + std::chrono::duration_cast<Clock::duration>(
-                      std::chrono::duration<double, std::milli>(ms));
+  return epoch_ +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(ms));
 }
 
 void SdlHost::RefreshIfDue() {
@@ -107,9 +107,7 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
-      case SDL_QUIT:
-        input = Input::Closed;
-        break;
+      case SDL_QUIT: input = Input::Closed; break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) input = Input::Closed;
         display_->Invalidate();
@@ -119,9 +117,7 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
           SaySilent("sound device removed");
         break;
       case SDL_RENDER_TARGETS_RESET:
-      case SDL_RENDER_DEVICE_RESET:
-        display_->Invalidate();
-        break;
+      case SDL_RENDER_DEVICE_RESET: display_->Invalidate(); break;
       case SDL_KEYDOWN:
         if (HandleKeyDown(event.key, deliver_keys) == Input::Key && input == Input::None)
           input = Input::Key;
@@ -139,8 +135,7 @@ SdlHost::Input SdlHost::HandleEvents(bool deliver_keys) {
         if (HandlePad(event, deliver_keys) == Input::Key && input == Input::None)
           input = Input::Key;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return input;
@@ -168,9 +163,12 @@ bool SdlHost::HandleHostKey(const SDL_KeyboardEvent& key) {
   bool alt_enter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   if (sym != SDLK_F10 && sym != SDLK_F11 && sym != SDLK_F12 && !alt_enter) return false;
   if (key.repeat) return true;
-  if (sym == SDLK_F10) display_->ToggleAspect();
-  else if (sym == SDLK_F12) SaveScreenshot();
-  else display_->ToggleFullscreen();
+  if (sym == SDLK_F10)
+    display_->ToggleAspect();
+  else if (sym == SDLK_F12)
+    SaveScreenshot();
+  else
+    display_->ToggleFullscreen();
   return true;
 }
 
@@ -195,8 +193,8 @@ void SdlHost::ShowUntilKey(std::optional<std::chrono::milliseconds> limit) {
     if (input == Input::Closed) closed_ = true;
     if (input != Input::None) return;
     RefreshIfDue();
-    Clock::time_point wake = std::min(
-        {At(refresh_.NextMs()), Clock::now() + kEventLatency * 4, end});
+    Clock::time_point wake =
+        std::min({At(refresh_.NextMs()), Clock::now() + kEventLatency * 4, end});
     std::this_thread::sleep_until(wake);
   }
 }

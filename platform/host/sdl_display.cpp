@@ -200,8 +200,8 @@ void SdlDisplay::Present() {
   SDL_Rect dest = PictureRect();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  int factor = static_cast<int>(std::ceil(std::max(static_cast<double>(dest.w) / kWidth,
-                                                   static_cast<double>(dest.h) / kHeight)));
+  int factor = static_cast<int>(std::ceil(
+      std::max(static_cast<double>(dest.w) / kWidth, static_cast<double>(dest.h) / kHeight)));
   bool exact = dest.w == kWidth * factor && dest.h == kHeight * factor;
   SDL_Texture* scaled = exact ? nullptr : ScaledTexture(factor);
   if (scaled && SDL_SetRenderTarget(renderer_, scaled) == 0) {

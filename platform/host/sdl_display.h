@@ -72,7 +72,7 @@ class SdlDisplay {
   bool aspect_4_3_ = false;
   bool dirty_ = true;
   bool window_changed_ = true;  // since the last present: all of it is drawn again
-  PictureState picture_;  // what shown_ was composed from
+  PictureState picture_;        // what shown_ was composed from
   std::vector<uint32_t> composed_;
   std::vector<uint32_t> shown_;
 };

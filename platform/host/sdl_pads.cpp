@@ -12,22 +12,16 @@ SdlPads::~SdlPads() {
 
 std::string SdlPads::Handle(const SDL_Event& event, Clock::time_point now, bool* pressed) {
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-      Add(event.cdevice.which);
-      return "";
-    case SDL_CONTROLLERDEVICEREMOVED:
-      Remove(event.cdevice.which);
-      return "";
+    case SDL_CONTROLLERDEVICEADDED: Add(event.cdevice.which); return "";
+    case SDL_CONTROLLERDEVICEREMOVED: Remove(event.cdevice.which); return "";
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       if (down) *pressed = true;
       return keys_.Button(event.cbutton.button, down, now);
     }
-    case SDL_CONTROLLERAXISMOTION:
-      return keys_.Axis(event.caxis.axis, event.caxis.value, now);
-    default:
-      return "";
+    case SDL_CONTROLLERAXISMOTION: return keys_.Axis(event.caxis.axis, event.caxis.value, now);
+    default: return "";
   }
 }
 

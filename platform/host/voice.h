@@ -11,7 +11,7 @@ class SquareVoice {
 
   explicit SquareVoice(float volume = 0.25f);
 
-  static constexpr int kRampSamples = 48;    // 1 ms fade in and out
+  static constexpr int kRampSamples = 48;  // 1 ms fade in and out
 
   // Renders n samples (-1..1) of a square wave at frequency Hz; a frequency
   // below 38 is silence. The phase carries over between calls, so

@@ -48,7 +48,8 @@ std::string Body(const std::vector<int16_t>& samples) {
   return body;
 }
 
-bool WriteAll(const std::filesystem::path& path, const std::string& header, const std::string& body) {
+bool WriteAll(const std::filesystem::path& path, const std::string& header,
+              const std::string& body) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&

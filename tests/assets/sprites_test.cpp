@@ -107,7 +107,8 @@ Box PaintedBox(const Digits& image) {
 }
 
 int PaintedCells(const Digits& image) {
-  return static_cast<int>(std::count_if(image.begin(), image.end(), [](char c) { return c != '0'; }));
+  return static_cast<int>(
+      std::count_if(image.begin(), image.end(), [](char c) { return c != '0'; }));
 }
 
 class ShippedSprites : public ::testing::Test {
@@ -205,14 +206,15 @@ TEST_F(ShippedSprites, TheGameReadsThemRightSideUpAndGroundedThingsTouchTheFloor
       }
     }
   }
-  std::vector<int> grounded = {24, 29, 30, 54, 59, 60, 73, 74, 75, 76, 84, 85, 86, 87, 88, 89, 90,
-                               132, 135};
+  std::vector<int> grounded = {24, 29, 30, 54, 59, 60, 73, 74,  75, 76,
+                               84, 85, 86, 87, 88, 89, 90, 132, 135};
   for (int base : {1, 31}) {
     for (int n = base; n < base + 16; ++n) grounded.push_back(n);
   }
   for (int n : grounded) {
     bool touches = false;
-    for (int column = 0; column < kColumns; ++column) touches |= game.SpriteTable[n][column][0] != 0;
+    for (int column = 0; column < kColumns; ++column)
+      touches |= game.SpriteTable[n][column][0] != 0;
     EXPECT_TRUE(touches) << "image " << n << " does not reach the floor";
   }
 }
@@ -293,7 +295,8 @@ TEST_F(SpriteAssembler, RejectsABadPictureNamingFileAndLine) {
       {"trailing blank", 9, "........ ", ":9: ' ' is not '.', 1-9 or A-F"},
       {"seventeen rows", 17, ".........\n.........", ":18: more than 16 picture rows"},
       {"fifteen rows", 17, "# row removed", ":17: only 15 picture rows, 16 needed"},
-      {"header of another image", 1, "# 058 shooter fire 4", ":1: the first line must be the header"},
+      {"header of another image", 1, "# 058 shooter fire 4",
+       ":1: the first line must be the header"},
       {"no header", 1, ".........", ":1: the first line must be the header"},
   };
   for (const BadSource& bad : cases) {
@@ -325,13 +328,19 @@ TEST_F(SpriteAssembler, RejectsAMissingOrRepeatedOrStrayImage) {
        },
        "image 57 is also given by"},
       {"number above 135",
-       [](const fs::path& src) { fs::copy_file(src / "057-shooter-fire-3.txt", src / "136-extra.txt"); },
+       [](const fs::path& src) {
+         fs::copy_file(src / "057-shooter-fire-3.txt", src / "136-extra.txt");
+       },
        "136-extra.txt: image number 136 is outside 1..135"},
       {"number zero",
-       [](const fs::path& src) { fs::copy_file(src / "057-shooter-fire-3.txt", src / "000-extra.txt"); },
+       [](const fs::path& src) {
+         fs::copy_file(src / "057-shooter-fire-3.txt", src / "000-extra.txt");
+       },
        "000-extra.txt: image number 0 is outside 1..135"},
       {"name without a number",
-       [](const fs::path& src) { fs::copy_file(src / "057-shooter-fire-3.txt", src / "extra.txt"); },
+       [](const fs::path& src) {
+         fs::copy_file(src / "057-shooter-fire-3.txt", src / "extra.txt");
+       },
        "extra.txt: the file name must start with the image number"},
   };
   for (const Case& c : cases) {

@@ -67,8 +67,8 @@ MusicState PlayState() { return StateAfter("t255l64mb"); }
 MusicState EndingState() { return StateAfter("t120l8mb"); }
 
 int CountedEntries(const ParsedMusic& entries) {
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                        [](const QueueEntry& e) { return e.counted; }));
+  return static_cast<int>(
+      std::count_if(entries.begin(), entries.end(), [](const QueueEntry& e) { return e.counted; }));
 }
 
 uint32_t TicksOf(const ParsedMusic& entries) {
@@ -158,8 +158,7 @@ TEST_P(ShippedTune, ReportsItsTickPeriodInPlay) {
   std::ostringstream figure;
   figure.precision(4);
   figure << average_ms << " ms (chunks " << shortest * 1000.0 / 600 << ".."
-         << longest * 1000.0 / 600 << " ms; a pass " << static_cast<double>(ticks) / 600
-         << " s)";
+         << longest * 1000.0 / 600 << " ms; a pass " << static_cast<double>(ticks) / 600 << " s)";
   RecordProperty("tick_period", figure.str());
   std::cout << "tune " << GetParam() << " tick period in play: " << figure.str() << "\n";
   EXPECT_GT(shortest, 0u);
@@ -220,8 +219,7 @@ class AssembleTunes : public testing::Test {
   test::TempDir dir_{"tunes"};
 };
 
-const std::vector<std::string> kFourTunes = {"tune1.txt", "tune2.txt", "tune3.txt",
-                                             "tune4.txt"};
+const std::vector<std::string> kFourTunes = {"tune1.txt", "tune2.txt", "tune3.txt", "tune4.txt"};
 
 TEST_F(AssembleTunes, WritesOneLineOf256CharactersPerTuneInNameOrder) {
   // Bars at the ends are optional, blanks around a chunk are dropped, blanks
@@ -253,8 +251,7 @@ struct BadChunk {
   const char* text;  // what the source holds there
 };
 
-class AssembleTunesBadChunk : public AssembleTunes,
-                              public testing::WithParamInterface<BadChunk> {};
+class AssembleTunesBadChunk : public AssembleTunes, public testing::WithParamInterface<BadChunk> {};
 
 TEST_P(AssembleTunesBadChunk, NamesTheFileAndChunkAndWritesNothing) {
   WriteFourValidSources();

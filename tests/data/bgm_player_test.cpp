@@ -93,8 +93,8 @@ TEST_F(BgmPlayerTest, EachChunkPlaysForTwentyStepsAndTheTuneWrapsAt1279) {
     int step;
     int frequency;
     int next_step;
-  } cases[] = {{0, kN1, 1},      {19, kN1, 20},     {20, kN2, 21},
-               {40, kN3, 41},    {1260, kN64, 1261}, {1278, kN64, 0}};
+  } cases[] = {{0, kN1, 1},   {19, kN1, 20},      {20, kN2, 21},
+               {40, kN3, 41}, {1260, kN64, 1261}, {1278, kN64, 0}};
   for (auto c : cases) {
     player.MusicStep = c.step;
     player.PlayNextChunk();

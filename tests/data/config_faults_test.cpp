@@ -196,8 +196,8 @@ TEST_F(ConfigFaults, ReadOnlyGameDirectoryKeepsTheOldFile) {
     if (root_passes) {
       if (std::string found = PrivateMounts(); !found.empty()) return found;
       if (mount(dir_.Path().c_str(), dir_.Path().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-          mount(nullptr, dir_.Path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY,
-                nullptr) != 0)
+          mount(nullptr, dir_.Path().c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) !=
+              0)
         return std::string("skip: no read-only bind mount: ") + strerror(errno);
     }
     Machine machine(dir_.Path());
@@ -232,8 +232,7 @@ TEST_P(ConfigCrash, LeavesTheOldFileForTheNextStart) {
     try {
       Machine machine(dir_.Path());
       machine.WriteError(kNew);
-    } catch (...) {
-    }
+    } catch (...) {}
     _exit(0);  // never back into the test runner
   }
   int status = 0;

@@ -8,8 +8,8 @@
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/fatal_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -61,8 +61,7 @@ TEST_P(ConfigLayoutTest, AnyLayoutOfFourNumbersIsAccepted) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, ConfigLayoutTest,
     ::testing::Values(Layout{"13\r\n0\r\n4\r\n2\r\n", {13, 0, 4, 2}},
-                      Layout{"13,0 4\r\n2", {13, 0, 4, 2}},
-                      Layout{"1\n1\n18\n0\n", {1, 1, 18, 0}},
+                      Layout{"13,0 4\r\n2", {13, 0, 4, 2}}, Layout{"1\n1\n18\n0\n", {1, 1, 18, 0}},
                       Layout{"  13  \r\n\r\n0\r\n4\r\n2\r\nanything after", {13, 0, 4, 2}},
                       Layout{"13\r\n0\r\n-4\r\n1\r\n", {13, 0, -4, 1}},
                       Layout{"13.4,0.5,2.5,1.5", {13, 0, 2, 2}},  // nearest, halves to even
@@ -81,7 +80,8 @@ TEST_F(ConfigTest, MissingFileIsNotFoundAndNotCreated) {
 
 // A value beyond 16 bits cannot be held as a setting.
 TEST_F(ConfigTest, ValueBeyondSixteenBitsIsAnArgumentError) {
-  for (const char* bytes : {"13\r\n0\r\n40000\r\n2\r\n", "13\r\n0\r\n-32769\r\n2\r\n", "1E99,0,0,0"}) {
+  for (const char* bytes :
+       {"13\r\n0\r\n40000\r\n2\r\n", "13\r\n0\r\n-32769\r\n2\r\n", "1E99,0,0,0"}) {
     PutFile(bytes);
     EXPECT_EQ(ReadError(), 5) << bytes;
   }

@@ -7,8 +7,8 @@
 #include "platform/errors.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/fatal_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {

@@ -30,9 +30,12 @@ TEST(TrigTables, EntriesAreTheNearestSingleValuesWithTheAxesZero) {
   BuildTrigTables(t);
   for (int i : {29, 31, 151, 159, 171, 333}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(t.SinTable[i], static_cast<float>(std::sin(static_cast<double>(static_cast<float>(i) * 0.0174532f))));
+    EXPECT_EQ(
+        t.SinTable[i],
+        static_cast<float>(std::sin(static_cast<double>(static_cast<float>(i) * 0.0174532f))));
   }
-  EXPECT_EQ(t.CosTable[289], static_cast<float>(std::cos(static_cast<double>(289.0f * 0.0174532f))));
+  EXPECT_EQ(t.CosTable[289],
+            static_cast<float>(std::cos(static_cast<double>(289.0f * 0.0174532f))));
   EXPECT_EQ(t.SinTable[0], 0.0f);
   EXPECT_EQ(t.SinTable[180], 0.0f);
   EXPECT_EQ(t.CosTable[90], 0.0f);

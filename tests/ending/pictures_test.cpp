@@ -27,7 +27,9 @@ class PlaneFileTest : public ::testing::Test {
     rig.platform.screen.FillBox(At(0, 0), At(639, 399), 10);
   }
   void Put(const std::string& bytes) { rig.dir.Put("TEST.H", bytes); }
-  int Load() { return ErrorOf([&] { LoadPlaneFile(rig.platform, "TEST.H"); }); }
+  int Load() {
+    return ErrorOf([&] { LoadPlaneFile(rig.platform, "TEST.H"); });
+  }
   int Pixel(int x, int y) const { return rig.platform.screen.Pixel(0, x, y); }
   test::EndingRig rig;
 };
@@ -40,8 +42,8 @@ TEST_F(PlaneFileTest, OneByteFilesSetTheirSegmentsBitAndKeepEverythingElse) {
     int set, clear;  // colour where the byte's bit is 1, and where it is 0
   };
   const Case cases[] = {
-      {0xA800, 0, 0, 0, 11, 10},  {0xB000, 0, 0, 0, 10, 8},   {0xB800, 0, 0, 0, 14, 10},
-      {0xE000, 0, 0, 0, 10, 2},   {0xA800, 81, 1, 8, 11, 10}, {0xE000, 31999, 399, 632, 10, 2},
+      {0xA800, 0, 0, 0, 11, 10}, {0xB000, 0, 0, 0, 10, 8},   {0xB800, 0, 0, 0, 14, 10},
+      {0xE000, 0, 0, 0, 10, 2},  {0xA800, 81, 1, 8, 11, 10}, {0xE000, 31999, 399, 632, 10, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.segment << " at " << std::dec << c.offset);
@@ -98,7 +100,8 @@ TEST_F(PlaneFileTest, DataEndingAtTheLastByteLengthZeroAndARepeatedPlaneAreValid
   EXPECT_EQ(Pixel(639, 399), 14);
   Put(PlaneFileBytes(0xB800, 32000, ""));
   EXPECT_EQ(Load(), 0);
-  Put(PlaneFileBytes(0xB800, 31999, std::string(1, '\0')));  // the same plane again: the later file holds
+  Put(PlaneFileBytes(0xB800, 31999,
+                     std::string(1, '\0')));  // the same plane again: the later file holds
   EXPECT_EQ(Load(), 0);
   EXPECT_EQ(Pixel(639, 399), 10);
   EXPECT_EQ(Load(), 0);
@@ -146,7 +149,8 @@ TEST_F(ShowPictureTest, SetsThePaletteFromItsTableAndLoadsAllFourPlanes) {
     for (int k = 0; k < Screen::kPlaneBytes; k += 997) {
       for (int i = 0; i < 8; ++i) {
         int want = 0;
-        for (int p = 0; p < 4; ++p) want |= (static_cast<uint8_t>(planes[p][k]) >> (7 - i) & 1) << p;
+        for (int p = 0; p < 4; ++p)
+          want |= (static_cast<uint8_t>(planes[p][k]) >> (7 - i) & 1) << p;
         ASSERT_EQ(screen().Pixel(0, (k % 80) * 8 + i, k / 80), want) << n << " byte " << k;
       }
     }

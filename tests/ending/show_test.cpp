@@ -19,8 +19,8 @@ using test::RowText;
 
 struct Sight {
   std::string what;
-  float step;      // EndingStep when first seen
-  uint64_t tick;   // play tick when first seen
+  float step;     // EndingStep when first seen
+  uint64_t tick;  // play tick when first seen
 };
 
 struct ShowRun {
@@ -51,7 +51,9 @@ ShowRun RunShow(test::EndingRig& rig) {
   return run;
 }
 
-double Seconds(uint64_t ticks) { return static_cast<double>(ticks) / HeadlessHost::kTicksPerSecond; }
+double Seconds(uint64_t ticks) {
+  return static_cast<double>(ticks) / HeadlessHost::kTicksPerSecond;
+}
 
 TEST(EndingShow, PicturesAndBlocksFollowTheSceneTableThenTheCongratulationAndTheFarewell) {
   test::EndingRig rig;
@@ -59,9 +61,9 @@ TEST(EndingShow, PicturesAndBlocksFollowTheSceneTableThenTheCongratulationAndThe
   ASSERT_TRUE(run.ended);
   // Picture 3 is loaded behind the blank page 1.
   const std::vector<std::pair<std::string, float>> want = {
-      {"blank", 0},       {"picture 3", 0},   {"block 1", 41},  {"picture 1", 63}, {"block 2", 105},
-      {"picture 4", 127}, {"block 3", 169}, {"picture 2", 190}, {"block 4", 229},
-      {"congratulation", 255}, {"blank", 255},
+      {"blank", 0},     {"picture 3", 0},        {"block 1", 41},  {"picture 1", 63},
+      {"block 2", 105}, {"picture 4", 127},      {"block 3", 169}, {"picture 2", 190},
+      {"block 4", 229}, {"congratulation", 255}, {"blank", 255},
   };
   std::vector<std::pair<std::string, float>> got;
   for (const Sight& s : run.sights) got.emplace_back(s.what, s.step);

@@ -63,8 +63,7 @@ void Play(std::string_view text) {
   host.SetTimeLimit(kPlaySeconds);
   try {
     platform.music.PlayMusic(text);
-  } catch (const veld::HostStop&) {
-  }
+  } catch (const veld::HostStop&) {}
   veld::Music& music = platform.music;
   Expect(music.QueueLength() <= veld::Music::kQueueSize, "the queue overfilled");
   Expect(music.CountedWaiting() >= 0 && music.CountedWaiting() <= music.QueueLength(),

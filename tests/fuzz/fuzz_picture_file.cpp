@@ -51,7 +51,8 @@ struct Rig {
                         reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
     platform.system.SetDirectory(fuzz::GameDir());
-    for (int plane = 0; plane < 4; ++plane) platform.screen.WritePlaneBytes(plane, 0, pattern[plane]);
+    for (int plane = 0; plane < 4; ++plane)
+      platform.screen.WritePlaneBytes(plane, 0, pattern[plane]);
     page.assign(Shown(), Shown() + Screen::kPageSize);
   }
   const uint8_t* Shown() const { return platform.screen.PageData(0); }
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlaneHeader h = ParsePlaneHeader({reinterpret_cast<const char*>(data), size});
   const std::optional<int> plane = PlaneOfSegment(h.segment);
   fuzz::Expect(plane.has_value(), "a file naming no plane loaded");
-  fuzz::Expect(size >= kPlaneHeaderSize + size_t{h.length}, "a file loaded more data than it holds");
+  fuzz::Expect(size >= kPlaneHeaderSize + size_t{h.length},
+               "a file loaded more data than it holds");
   fuzz::Expect(OnlyPlaneWithin(rig.page.data(), rig.Shown(), *plane, size_t{h.offset} * 8,
                                (size_t{h.offset} + h.length) * 8),
                "a plane file changed bits outside its plane and bytes");

@@ -78,8 +78,8 @@ TEST_F(EffectsTest, DimAndBrightEdgeComponents) {
 // The level runs 74, 78, ... 98, 98, 94, ... 50, 50, 54 ...: entry 7 has the
 // components F, E, E, so its green is floor(15 * L / 100).
 TEST_F(EffectsTest, PulseIsATriangleWaveHeldTwoFramesAtEachEnd) {
-  const int levels[] = {74, 78, 82, 86, 90, 94, 98, 98, 94, 90, 86, 82, 78,
-                        74, 70, 66, 62, 58, 54, 50, 50, 54, 58, 62, 66, 70, 74};
+  const int levels[] = {74, 78, 82, 86, 90, 94, 98, 98, 94, 90, 86, 82, 78, 74,
+                        70, 66, 62, 58, 54, 50, 50, 54, 58, 62, 66, 70, 74};
   for (int level : levels) {
     g.PulsePalette();
     EXPECT_EQ(g.Effects.PulseLevel, static_cast<float>(level));
@@ -143,7 +143,7 @@ TEST_F(EffectsTest, SwirlStartsItsOwnPhasesOnceAndWobblesEveryCorner) {
   g.PlayerY = 150;
   g.PlayerHeading = 0;
   g.WaveVertices();
-  g.WaveVertices();  // W = 20
+  g.WaveVertices();   // W = 20
   g.SwirlVertices();  // first call: W back to 0, V = 45
   const float s0 = g.SinTable[0], c0 = g.CosTable[45];
   EXPECT_EQ(g.ViewVertices.X[0], Rounded(-400.0f + 3.0f * s0 - 50.0f));

@@ -92,7 +92,8 @@ TEST(FloorStart, TheTitleShowsOverTheDropThenTheStatusFrames) {
     EXPECT_EQ(title, floor == 7 ? std::string(30, ' ') + Sjis("Ｆｉｎａｌ ＦＬＯＯＲ.")
                                 : std::string(33, ' ') + Sjis("ＦＬＯＯＲ：３"));
     // The title is gone; the map and key-help frames share its row.
-    EXPECT_EQ(RowText(play.screen(), 12, 27), std::string(28, ' ') + Sjis("#        [８]        #"));
+    EXPECT_EQ(RowText(play.screen(), 12, 27),
+              std::string(28, ' ') + Sjis("#        [８]        #"));
     EXPECT_EQ(RowText(play.screen(), 4, 34),
               Sjis("ＦＬＯＯＲ：") + Screen::ToFullWidth(std::to_string(floor)));
     EXPECT_EQ(g.EyeHeight, 20);

@@ -29,8 +29,8 @@ struct ShotEntryCase {
 
 TEST(FrameStep, PlayerShotsAreDrawnByWeaponAndAnImpactOnlyOnce) {
   const ShotEntryCase cases[] = {
-      {1, 1, 6, 18, 97, 1},  {1, 2, 6, 30, 98, 0},  {2, 1, 11, 14, 95, 1},
-      {2, 2, 11, 22, 96, 0}, {3, 1, 5, 20, 93, 1},  {3, 2, 5, 50, 99, 3},
+      {1, 1, 6, 18, 97, 1},  {1, 2, 6, 30, 98, 0}, {2, 1, 11, 14, 95, 1},
+      {2, 2, 11, 22, 96, 0}, {3, 1, 5, 20, 93, 1}, {3, 2, 5, 50, 99, 3},
   };
   for (const ShotEntryCase& c : cases) {
     SCOPED_TRACE(c.weapon * 10 + c.state);

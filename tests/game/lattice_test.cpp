@@ -15,9 +15,7 @@ using test::GameRig;
 
 class Lattice : public ::testing::Test {
  protected:
-  void SetUp() override {
-    g.BuildTables();
-  }
+  void SetUp() override { g.BuildTables(); }
   GameRig rig;
   Game& g = *rig.game;
 };
@@ -42,8 +40,8 @@ TEST_F(Lattice, RotatedPointsForSomeHeadings) {
   struct Case {
     int k, n, rx, ry;
   } cases[] = {
-      {6, 99, -500, 500},   // 90 degrees: (x, y) -> (-y, x)
-      {6, 4, 400, 0},       // (0, -400)
+      {6, 99, -500, 500},    // 90 degrees: (x, y) -> (-y, x)
+      {6, 4, 400, 0},        // (0, -400)
       {12, 99, -500, -500},  // 180 degrees
       {3, 55, 0, 141},       // 45 degrees: (100, 100) straight ahead
       {18, 45, 0, -100},     // 270 degrees: (100, 0)

@@ -23,8 +23,8 @@ struct Maze {
 Maze MakeMazeAt(int32_t centis, int start_x, int start_y) {
   auto rig = std::make_unique<GameRig>(centis);
   Maze maze;
-  maze.goal = rig->game->MakeMaze(maze.grid, static_cast<int16_t>(start_x),
-                                  static_cast<int16_t>(start_y));
+  maze.goal =
+      rig->game->MakeMaze(maze.grid, static_cast<int16_t>(start_x), static_cast<int16_t>(start_y));
   return maze;
 }
 
@@ -117,13 +117,11 @@ TEST(MakeMaze, SeedComesFromTheRoundedSecondsModulo256) {
     int32_t a, b;
     bool same;
   } cases[] = {
-      {1000, 1000, true},    // the same clock gives the same maze
-      {1050, 1000, true},    // 10.5 s rounds to 10
-      {1150, 1200, true},    // 11.5 s rounds to 12
-      {1049, 1000, true},
-      {1000 + 25600, 1000, true},  // 266 s and 10 s share the low 8 bits
-      {1000, 1100, false},
-      {1000, 2000, false},
+      {1000, 1000, true},                               // the same clock gives the same maze
+      {1050, 1000, true},                               // 10.5 s rounds to 10
+      {1150, 1200, true},                               // 11.5 s rounds to 12
+      {1049, 1000, true},  {1000 + 25600, 1000, true},  // 266 s and 10 s share the low 8 bits
+      {1000, 1100, false}, {1000, 2000, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << " vs " << c.b);
@@ -138,10 +136,9 @@ TEST(MakeMaze, SeedComesFromTheRoundedSecondsModulo256) {
 // '.' passage, 'o' cell.
 TEST(MakeMaze, FollowsTheDrawOrderExactly) {
   const char* const kPicture[15] = {
-      "###############", "#o.o#o.o.o.o.o#", "#.#.#.###.###.#", "#o#o.o.o#o.o#o#",
-      "#.#########.#.#", "#o#o.o.o.o.o#o#", "#.###.#######.#", "#o.o#o#o.o.o#o#",
-      "#.#.#######.#.#", "#o#o.o.o.o.o#o#", "#######.#######", "#o.o.o.o#o.o.o#",
-      "#.###########.#", "#o.o.o.o.o.o.o#", "###############",
+      "###############", "#o.o#o.o.o.o.o#", "#.#.#.###.###.#", "#o#o.o.o#o.o#o#", "#.#########.#.#",
+      "#o#o.o.o.o.o#o#", "#.###.#######.#", "#o.o#o#o.o.o#o#", "#.#.#######.#.#", "#o#o.o.o.o.o#o#",
+      "#######.#######", "#o.o.o.o#o.o.o#", "#.###########.#", "#o.o.o.o.o.o.o#", "###############",
   };
   Maze maze = MakeMazeAt(3200, 3, 3);
   EXPECT_EQ(maze.goal, (CellXY{1, 4}));

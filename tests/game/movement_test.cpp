@@ -33,30 +33,67 @@ const MoveCase kMoveCases[] = {
     {"one unit short of the margin line is free", {{2, 3}}, 150, 150, 121, 150, 20, 121, 150, 0},
     {"a shot's margin of 3", {{3, 4}}, 150, 150, 150, 198, 3, 150, 197, 1},
     {"both walls of a corner clamp both axes, no corner rule",
-     {{2, 3}, {3, 2}, {1, 2}, {2, 1}}, 150, 150, 105, 110, 20, 120, 120, 1},
-    {"a -Y side wall stops the corner rule", {{3, 2}, {2, 1}}, 150, 150, 105, 110, 20, 105, 120,
+     {{2, 3}, {3, 2}, {1, 2}, {2, 1}},
+     150,
+     150,
+     105,
+     110,
+     20,
+     120,
+     120,
      1},
-    {"a -X side wall stops the corner rule", {{2, 3}, {1, 2}}, 150, 150, 110, 105, 20, 120, 105,
-     1},
+    {"a -Y side wall stops the corner rule", {{3, 2}, {2, 1}}, 150, 150, 105, 110, 20, 105, 120, 1},
+    {"a -X side wall stops the corner rule", {{2, 3}, {1, 2}}, 150, 150, 110, 105, 20, 120, 105, 1},
     {"corner without walls passes", {}, 150, 150, 105, 110, 20, 105, 110, 0},
     // Corner rule at the low corner: A = (1, 2) continues the -Y side past
     // the pillar, B = (2, 1) the -X side.
-    {"pillar, nearer the X side, A: Y to the margin line", {{1, 2}}, 150, 150, 105, 110, 20,
-     105, 120, 1},
-    {"pillar, nearer the X side, only B: Y pushed in by m", {{2, 1}}, 150, 150, 105, 110, 20,
-     105, 130, 1},
-    {"pillar, nearer the Y side, B: X to the margin line", {{2, 1}}, 150, 150, 110, 105, 20,
-     120, 105, 1},
-    {"pillar, nearer the Y side, only A: X pushed in by m", {{1, 2}}, 150, 150, 110, 105, 20,
-     130, 105, 1},
+    {"pillar, nearer the X side, A: Y to the margin line",
+     {{1, 2}},
+     150,
+     150,
+     105,
+     110,
+     20,
+     105,
+     120,
+     1},
+    {"pillar, nearer the X side, only B: Y pushed in by m",
+     {{2, 1}},
+     150,
+     150,
+     105,
+     110,
+     20,
+     105,
+     130,
+     1},
+    {"pillar, nearer the Y side, B: X to the margin line",
+     {{2, 1}},
+     150,
+     150,
+     110,
+     105,
+     20,
+     120,
+     105,
+     1},
+    {"pillar, nearer the Y side, only A: X pushed in by m",
+     {{1, 2}},
+     150,
+     150,
+     110,
+     105,
+     20,
+     130,
+     105,
+     1},
     {"tie at a -Y corner takes the Y rule", {{1, 2}}, 150, 150, 110, 110, 20, 110, 120, 1},
     // At the high corner A = (5, 4), B = (4, 5).
     {"tie at a +Y corner takes the X rule", {{5, 4}}, 150, 150, 190, 190, 20, 170, 190, 1},
     {"high corner, nearer the X side, A", {{5, 4}}, 150, 150, 195, 185, 20, 195, 180, 1},
     // The corner cell of the maze looks into the margin beyond its walls.
     {"maze corner cell", {{0, 1}, {1, 0}}, 50, 50, 10, 5, 20, 20, 20, 1},
-    {"maze corner cell with open sides reads the margin as open", {}, 50, 50, 10, 5, 20, 10, 5,
-     0},
+    {"maze corner cell with open sides reads the margin as open", {}, 50, 50, 10, 5, 20, 10, 5, 0},
 };
 
 TEST(MoveWithWalls, Cases) {
@@ -66,8 +103,8 @@ TEST(MoveWithWalls, Cases) {
     Game& g = *rig.game;
     for (auto [gx, gy] : c.walls) g.MazeGrid.Set(gx, gy, 1);
     int16_t x = static_cast<int16_t>(c.new_x), y = static_cast<int16_t>(c.new_y);
-    int16_t hit = g.MoveWithWalls(static_cast<int16_t>(c.old_x), static_cast<int16_t>(c.old_y),
-                                  x, y, static_cast<int16_t>(c.margin));
+    int16_t hit = g.MoveWithWalls(static_cast<int16_t>(c.old_x), static_cast<int16_t>(c.old_y), x,
+                                  y, static_cast<int16_t>(c.margin));
     EXPECT_EQ(x, c.want_x);
     EXPECT_EQ(y, c.want_y);
     EXPECT_EQ(hit, c.want_hit);
@@ -78,26 +115,25 @@ TEST(BearingTo, Cases) {
   struct Case {
     int ax, ay, heading, bx, by, bearing, relative;
   } cases[] = {
-      {0, 0, 0, 10, 10, 45, 45},        {0, 0, 0, 10, -10, 135, 135},
-      {0, 0, 0, -10, -10, 225, 225},    {0, 0, 0, -10, 10, 315, 315},
-      {300, 300, 0, 300, 300, 0, 0},    {300, 300, 90, 300, 300, 0, 270},
-      {0, 0, 0, 0, 10, 0, 0},           {0, 0, 0, 10, 0, 90, 90},
-      {0, 0, 0, 0, -10, 180, 180},      {0, 0, 0, -10, 0, 270, 270},
-      {0, 0, 45, 10, 10, 45, 0},        {0, 0, 180, 10, 0, 90, 270},
-      {0, 0, 0, 20, 10, 68, 68},        // 67.5 rounds to the even 68
-      {0, 0, 0, 90, 47, 66, 66},        // 66.5 rounds to the even 66
-      {0, 0, 0, -47, 90, 336, 336},     // 336.5
-      {0, 0, 0, 47, -90, 156, 156},     // 156.5
-      {0, 0, 0, -90, -47, 246, 246},    // 270 - 23.5
-      {50, 50, 0, 650, 700, 42, 42},    // 45 * 600 stays 16-bit
+      {0, 0, 0, 10, 10, 45, 45},     {0, 0, 0, 10, -10, 135, 135},
+      {0, 0, 0, -10, -10, 225, 225}, {0, 0, 0, -10, 10, 315, 315},
+      {300, 300, 0, 300, 300, 0, 0}, {300, 300, 90, 300, 300, 0, 270},
+      {0, 0, 0, 0, 10, 0, 0},        {0, 0, 0, 10, 0, 90, 90},
+      {0, 0, 0, 0, -10, 180, 180},   {0, 0, 0, -10, 0, 270, 270},
+      {0, 0, 45, 10, 10, 45, 0},     {0, 0, 180, 10, 0, 90, 270},
+      {0, 0, 0, 20, 10, 68, 68},      // 67.5 rounds to the even 68
+      {0, 0, 0, 90, 47, 66, 66},      // 66.5 rounds to the even 66
+      {0, 0, 0, -47, 90, 336, 336},   // 336.5
+      {0, 0, 0, 47, -90, 156, 156},   // 156.5
+      {0, 0, 0, -90, -47, 246, 246},  // 270 - 23.5
+      {50, 50, 0, 650, 700, 42, 42},  // 45 * 600 stays 16-bit
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.ax << "," << c.ay << ") h " << c.heading
-                                    << " -> (" << c.bx << "," << c.by << ")");
-    BearingResult r =
-        Game::BearingTo(static_cast<int16_t>(c.ax), static_cast<int16_t>(c.ay),
-                        static_cast<int16_t>(c.heading), static_cast<int16_t>(c.bx),
-                        static_cast<int16_t>(c.by));
+    SCOPED_TRACE(testing::Message() << "(" << c.ax << "," << c.ay << ") h " << c.heading << " -> ("
+                                    << c.bx << "," << c.by << ")");
+    BearingResult r = Game::BearingTo(static_cast<int16_t>(c.ax), static_cast<int16_t>(c.ay),
+                                      static_cast<int16_t>(c.heading), static_cast<int16_t>(c.bx),
+                                      static_cast<int16_t>(c.by));
     EXPECT_EQ(r.Absolute, c.bearing);
     EXPECT_EQ(r.Relative, c.relative);
   }

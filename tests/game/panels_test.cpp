@@ -98,15 +98,15 @@ struct TextLine {
 };
 
 const std::vector<TextLine> kMapFrame = {
-    {8, 4, " ######< ＭＡＰ >######"},  {9, 5, "# 　　　　　　　　　 #"},
-    {13, 5, "# 　　　　　　　　　 #"},  {17, 5, "# 　　　　　　　　　 #"},
+    {8, 4, " ######< ＭＡＰ >######"}, {9, 5, "# 　　　　　　　　　 #"},
+    {13, 5, "# 　　　　　　　　　 #"}, {17, 5, "# 　　　　　　　　　 #"},
     {18, 5, "######################"},
 };
 const std::vector<TextLine> kKeyHelp = {
     {8, 54, " ######< 操作キー >####"}, {9, 54, " # [SPACE] - 武器使用 #"},
     {10, 55, "#                    #"}, {11, 55, "#        前進        #"},
     {12, 55, "#        [８]        #"}, {13, 55, "#左回転   ↑   右回転#"},
-    {14, 55, "#   [４]←△→[６]   #"}, {15, 55, "#   [１]←↓→[３]   #"},
+    {14, 55, "#   [４]←△→[６]   #"},    {15, 55, "#   [１]←↓→[３]   #"},
     {16, 55, "#左平行  [２]  右平行#"}, {17, 55, "# 移動   後退   移動 #"},
     {18, 55, "######################"},
 };
@@ -312,9 +312,9 @@ TEST_F(Radar, WallsOfTheNearRingsOnlyWithTheMap) {
     g.HasMap = static_cast<int16_t>(has_map);
     g.DrawRadar();
     const int wall = has_map ? 14 : 0;
-    EXPECT_EQ(RadarPixel(-16, 8), wall);   // ring 1, left wall
-    EXPECT_EQ(RadarPixel(16, -8), wall);   // ring 1, right wall
-    EXPECT_EQ(RadarPixel(8, 16), wall);    // ring 1, far wall
+    EXPECT_EQ(RadarPixel(-16, 8), wall);    // ring 1, left wall
+    EXPECT_EQ(RadarPixel(16, -8), wall);    // ring 1, right wall
+    EXPECT_EQ(RadarPixel(8, 16), wall);     // ring 1, far wall
     EXPECT_EQ(RadarPixel(-30, -16), wall);  // ring 2, 44-43
     EXPECT_EQ(RadarPixel(-50, -30), wall);  // ring 3, 33-43
     EXPECT_EQ(RadarPixel(-58, -50), 0);     // ring 4, 33-32
@@ -430,7 +430,8 @@ TEST_F(FullMap, BoxesWithTheOpeningsRubbedOutOnBothPages) {
       {72, MapY(8), 0, "inside a cell"},
   };
   for (int page : {0, 1})
-    for (const Probe& p : probes) EXPECT_EQ(screen.Pixel(page, p.x, p.y), p.colour) << page << " " << p.what;
+    for (const Probe& p : probes)
+      EXPECT_EQ(screen.Pixel(page, p.x, p.y), p.colour) << page << " " << p.what;
   EXPECT_EQ(screen.ActivePage(), 1);
   EXPECT_EQ(screen.VisiblePage(), 0);
 }

@@ -49,47 +49,103 @@ struct SoundCase {
 
 const SoundCase kSounds[] = {
     {"EnemyHitSound 1", [](Game& g) { g.EnemyHitSound(1); }, 88, 0,
-     [](auto) { return Tone{58, TicksOf(0.05)}; },
-     [](auto, int) { return Tone{16 + 838, TicksOf(0.05)}; }},
+     [](auto) {
+       return Tone{58, TicksOf(0.05)};
+     },
+     [](auto, int) {
+       return Tone{16 + 838, TicksOf(0.05)};
+     }},
     {"EnemyHitSound 2", [](Game& g) { g.EnemyHitSound(2); }, 57, 0,
-     [](auto) { return Tone{8838, TicksOf(0.05)}; },
-     [](auto, int) { return Tone{754 + 58, TicksOf(0.05)}; }},
+     [](auto) {
+       return Tone{8838, TicksOf(0.05)};
+     },
+     [](auto, int) {
+       return Tone{754 + 58, TicksOf(0.05)};
+     }},
     {"EnemyHitSound 3", [](Game& g) { g.EnemyHitSound(3); }, 87, 87,
-     [](auto d) { return Tone{d(1, 800) + 38, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{d(n, 1000) + 38 + 800, TicksOf(0.05)}; }},
+     [](auto d) {
+       return Tone{d(1, 800) + 38, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 1000) + 38 + 800, TicksOf(0.05)};
+     }},
     {"EnemyHitSound 4", [](Game& g) { g.EnemyHitSound(4); }, 18, 18,
-     [](auto d) { return Tone{d(1, 800) + 38, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{d(n, 800) + 38 + 200 + 40, TicksOf(0.09)}; }},
+     [](auto d) {
+       return Tone{d(1, 800) + 38, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 800) + 38 + 200 + 40, TicksOf(0.09)};
+     }},
     {"EnemyHitSound 5", [](Game& g) { g.EnemyHitSound(5); }, 17, 17,
-     [](auto d) { return Tone{d(1, 300) + 38, TicksOf(0.146)}; },
-     [](auto d, int n) { return Tone{d(n, 400) + 880 - 360, TicksOf(0.069)}; }},
+     [](auto d) {
+       return Tone{d(1, 300) + 38, TicksOf(0.146)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 400) + 880 - 360, TicksOf(0.069)};
+     }},
     {"HitRattle 3", [](Game& g) { g.HitRattle(3); }, 2, 2,
-     [](auto d) { return Tone{d(1, 600) + 38, TicksOf(0.11)}; },
-     [](auto d, int n) { return Tone{d(n, 600) + 38, TicksOf(0.11)}; }},
+     [](auto d) {
+       return Tone{d(1, 600) + 38, TicksOf(0.11)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 600) + 38, TicksOf(0.11)};
+     }},
     {"DeathRattle 3", [](Game& g) { g.DeathRattle(3); }, 3, 3,
-     [](auto d) { return Tone{d(1, 200) + 38, TicksOf(0.08)}; },
-     [](auto d, int n) { return Tone{d(n, 200) + 38, TicksOf(0.08)}; }},
+     [](auto d) {
+       return Tone{d(1, 200) + 38, TicksOf(0.08)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 200) + 38, TicksOf(0.08)};
+     }},
     {"PlayerHurtSound", [](Game& g) { g.PlayerHurtSound(); }, 19, 19,
-     [](auto d) { return Tone{d(1, 1000) + 1138, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{d(n, 1000) + 1138 - 1080, TicksOf(0.14)}; }},
+     [](auto d) {
+       return Tone{d(1, 1000) + 1138, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 1000) + 1138 - 1080, TicksOf(0.14)};
+     }},
     {"FireSound 1", [](Game& g) { g.FireSound(1); }, 72, 0,
-     [](auto) { return Tone{300, TicksOf(0.05)}; },
-     [](auto, int) { return Tone{8100, TicksOf(0.05)}; }},
+     [](auto) {
+       return Tone{300, TicksOf(0.05)};
+     },
+     [](auto, int) {
+       return Tone{8100, TicksOf(0.05)};
+     }},
     {"FireSound 2", [](Game& g) { g.FireSound(2); }, 16, 16,
-     [](auto d) { return Tone{d(1, 800) + 238, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{d(n, 800) + 238 + 150, TicksOf(0.05)}; }},
+     [](auto d) {
+       return Tone{d(1, 800) + 238, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 800) + 238 + 150, TicksOf(0.05)};
+     }},
     {"FireSound 3", [](Game& g) { g.FireSound(3); }, 76, 76,
-     [](auto d) { return Tone{d(1, 800) + 2238 + 1200, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{d(n, 800) + 2238, TicksOf(0.05)}; }},
+     [](auto d) {
+       return Tone{d(1, 800) + 2238 + 1200, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 800) + 2238, TicksOf(0.05)};
+     }},
     {"BlastSound", [](Game& g) { g.BlastSound(); }, 207, 207,
-     [](auto d) { return Tone{d(1, 2000) + 38 + 1800, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{d(n, 2100) + 38, TicksOf(0.05)}; }},
+     [](auto d) {
+       return Tone{d(1, 2000) + 38 + 1800, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{d(n, 2100) + 38, TicksOf(0.05)};
+     }},
     {"HealthPickupSound", [](Game& g) { g.HealthPickupSound(); }, 82, 0,
-     [](auto) { return Tone{300, TicksOf(0.05)}; },
-     [](auto, int) { return Tone{2100, TicksOf(0.05)}; }},
+     [](auto) {
+       return Tone{300, TicksOf(0.05)};
+     },
+     [](auto, int) {
+       return Tone{2100, TicksOf(0.05)};
+     }},
     {"ItemPickupSound", [](Game& g) { g.ItemPickupSound(); }, 63, 63,
-     [](auto d) { return Tone{38 + d(1, 800) + 3000, TicksOf(0.05)}; },
-     [](auto d, int n) { return Tone{38 + d(n, 800), TicksOf(0.05)}; }},
+     [](auto d) {
+       return Tone{38 + d(1, 800) + 3000, TicksOf(0.05)};
+     },
+     [](auto d, int n) {
+       return Tone{38 + d(n, 800), TicksOf(0.05)};
+     }},
 };
 
 TEST(SoundEffects, ToneListsAndRandomDraws) {

@@ -124,10 +124,14 @@ TEST(ClipWallToView, EveryCode) {
       {"7: first end to the right edge", {100, 50, 0, 50}, true, {50, 50, 0, 50}},
       {"5: second end to the right edge", {0, 50, 100, 50}, true, {0, 50, 50, 50}},
       {"2: across the field, left to right", {-100, 50, 100, 50}, true, {-50, 50, 50, 50}},
-      {"2: the second cut uses the new first end", {-200, 100, 300, 200}, true,
+      {"2: the second cut uses the new first end",
+       {-200, 100, 300, 200},
+       true,
        {-116, 116, 174, 174}},
       {"6: across the field, right to left", {100, 50, -100, 50}, true, {50, 50, -50, 50}},
-      {"6: the second cut uses the new first end", {300, 200, -200, 100}, true,
+      {"6: the second cut uses the new first end",
+       {300, 200, -200, 100},
+       true,
        {175, 175, -116, 116}},
       {"behind the viewer", {-10, -5, 10, 0}, false, {}},
       {"first end behind, then 7", {20, -31, -10, 60}, true, {7, 7, -10, 60}},
@@ -229,7 +233,7 @@ TEST_F(View, FullSpanListGivesUpTheSmallerPiece) {
   struct Case {
     int sx1, sx2, left, right;
   } cases[] = {
-      {-40, 10, 10, 50},   // left piece 10 wide, right 40: keep the right
+      {-40, 10, 10, 50},    // left piece 10 wide, right 40: keep the right
       {-10, 40, -50, -10},  // left 40, right 10: keep the left
   };
   for (const Case& c : cases) {

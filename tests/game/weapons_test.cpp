@@ -376,7 +376,8 @@ TEST_F(WeaponsTest, BlastHurtsThePlayerInReachAndInSight) {
     EXPECT_EQ(g.KnockCount, c.want_knock);
     EXPECT_EQ(g.KnockDir, c.want_dir);
     EXPECT_EQ(g.HealthBarRedraw, c.hurt ? 2 : 0);
-    EXPECT_EQ(rig.platform.screen.PaletteValue(1), c.hurt ? PackedColour(15, 2, 2) : PackedColour(6, 4, 4));
+    EXPECT_EQ(rig.platform.screen.PaletteValue(1),
+              c.hurt ? PackedColour(15, 2, 2) : PackedColour(6, 4, 4));
     EXPECT_EQ(tones, kBlastTones + (c.hurt ? kHurtTones : 0));
     Draws r(kSeed);
     r.Skip(kBlastTones + (c.hurt ? kHurtTones : 0));

@@ -53,7 +53,8 @@ TEST(PictureCorridor, ASidePassageShowsOnlyThroughItsGap) {
     for (int y = 0; y < Screen::kHeight; ++y)
       for (int x = 0; x < Screen::kWidth; ++x) {
         const int p = screen.Pixel(0, x, y);
-        if ((p == kSideFace || p == kSideFloor) && (static_cast<float>(x) < lo || static_cast<float>(x) > hi))
+        if ((p == kSideFace || p == kSideFloor) &&
+            (static_cast<float>(x) < lo || static_cast<float>(x) > hi))
           ++outside;
       }
     EXPECT_EQ(outside, 0) << "pixels of the passage outside x " << lo << ".." << hi;

@@ -160,7 +160,8 @@ TEST_F(ComposeTest, CanvasWordsAreTheSamePictureInTheCanvasByteOrder) {
     const uint32_t argb = out[i];
     uint8_t bytes[4];
     std::memcpy(bytes, &canvas[i], 4);
-    const uint8_t want[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)};
+    const uint8_t want[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
+                             uint8_t(argb >> 24)};
     ASSERT_EQ(std::memcmp(bytes, want, 4), 0) << "pixel " << i << std::hex << ": " << argb;
   }
 }
@@ -242,8 +243,8 @@ TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
       const auto differs = std::mismatch(out.begin(), out.end(), want.begin()).first - out.begin();
       EXPECT_EQ(differs, Screen::kPageSize)
           << "trial " << trial << (compose == ComposeRgba ? "" : ", portable")
-          << ": first wrong pixel (" << differs % Screen::kWidth << ", "
-          << differs / Screen::kWidth << ")";
+          << ": first wrong pixel (" << differs % Screen::kWidth << ", " << differs / Screen::kWidth
+          << ")";
     }
   }
 }

@@ -23,10 +23,10 @@ TEST(FontTest, ShiftJisMapsToJisRowAndCell) {
     uint16_t sjis;
     int row, cell;
   };
-  for (const Case& c : {Case{0x8140, 1, 1}, Case{0x817E, 1, 63}, Case{0x8180, 1, 64},
-                        Case{0x819E, 1, 94}, Case{0x829F, 4, 1}, Case{0x82A0, 4, 2},
-                        Case{0x889F, 16, 1}, Case{0x9FFC, 62, 94}, Case{0xE040, 63, 1},
-                        Case{0xEAA4, 84, 6}, Case{0xEFFC, 94, 94}}) {
+  for (const Case& c :
+       {Case{0x8140, 1, 1}, Case{0x817E, 1, 63}, Case{0x8180, 1, 64}, Case{0x819E, 1, 94},
+        Case{0x829F, 4, 1}, Case{0x82A0, 4, 2}, Case{0x889F, 16, 1}, Case{0x9FFC, 62, 94},
+        Case{0xE040, 63, 1}, Case{0xEAA4, 84, 6}, Case{0xEFFC, 94, 94}}) {
     int row = 0, cell = 0;
     ASSERT_TRUE(SjisToJis(c.sjis, &row, &cell)) << std::hex << c.sjis;
     EXPECT_EQ(row, c.row) << std::hex << c.sjis;
@@ -143,21 +143,26 @@ TEST(BdfReaderTest, PlacesGlyphsByTheirBoundingBox) {
   };
   const Case cases[] = {
       {"small glyph on the baseline, moved right",
-       "STARTCHAR a\nENCODING 97\nBBX 3 2 2 0\nBITMAP\nE0\nA0\nENDCHAR\n", 97,
+       "STARTCHAR a\nENCODING 97\nBBX 3 2 2 0\nBITMAP\nE0\nA0\nENDCHAR\n",
+       97,
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3800, 0x2800, 0, 0}},
       {"descender below the baseline",
-       "STARTCHAR g\nENCODING 103\nBBX 1 1 0 -2\nBITMAP\n80\nENDCHAR\n", 103,
+       "STARTCHAR g\nENCODING 103\nBBX 1 1 0 -2\nBITMAP\n80\nENDCHAR\n",
+       103,
        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8000}},
       {"taller than the cell: rows above it are dropped",
-       "STARTCHAR t\nENCODING 116\nBBX 8 18 0 -2\nBITMAP\n" + tall_rows + "ENDCHAR\n", 116,
+       "STARTCHAR t\nENCODING 116\nBBX 8 18 0 -2\nBITMAP\n" + tall_rows + "ENDCHAR\n",
+       116,
        {0xFF00, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x8100}},
       {"pixels left and right of the cell are dropped",
-       "STARTCHAR w\nENCODING 119\nBBX 16 1 -2 5\nBITMAP\nFFFF\nENDCHAR\n", 119,
+       "STARTCHAR w\nENCODING 119\nBBX 16 1 -2 5\nBITMAP\nFFFF\nENDCHAR\n",
+       119,
        {0, 0, 0, 0, 0, 0, 0, 0, 0xFF00, 0, 0, 0, 0, 0, 0, 0}},
       {"the font's box when the glyph has none",
-       "STARTCHAR f\nENCODING 102\nBITMAP\n" + sixteen_rows + "ENDCHAR\n", 102,
-       {0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00,
-        0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00}},
+       "STARTCHAR f\nENCODING 102\nBITMAP\n" + sixteen_rows + "ENDCHAR\n",
+       102,
+       {0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00,
+        0x0F00, 0x0F00, 0x0F00, 0x0F00, 0x0F00}},
   };
   for (const Case& c : cases) {
     const bdf::Glyphs glyphs = ReadFixture(c.glyph);
@@ -174,13 +179,13 @@ TEST(BdfReaderTest, SkipsGlyphsOutsideTheCodeSet) {
 
 TEST(BdfReaderTest, RejectsMalformedFonts) {
   for (const char* bad : {
-           "STARTCHAR a\nENCODING 65\nBBX 8 2 0 0\nBITMAP\nFF\nENDCHAR\n",      // short bitmap
-           "STARTCHAR a\nENCODING 65\nBBX 16 1 0 0\nBITMAP\nFF\nENDCHAR\n",     // short row
-           "STARTCHAR a\nENCODING 65\nBBX 8 1 0 0\nBITMAP\nZZ\nENDCHAR\n",      // not hex
-           "STARTCHAR a\nENCODING 65\nBBX 8 1 0 0\nBITMAP\nFF\n",               // no ENDCHAR
-           "STARTCHAR a\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\n",                   // no ENCODING
-           "STARTCHAR a\nENCODING x\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\n",       // bad number
-           "STARTCHAR a\nENCODING 65\nBBX -8 1 0 0\nBITMAP\nFF\nENDCHAR\n",     // bad box
+           "STARTCHAR a\nENCODING 65\nBBX 8 2 0 0\nBITMAP\nFF\nENDCHAR\n",   // short bitmap
+           "STARTCHAR a\nENCODING 65\nBBX 16 1 0 0\nBITMAP\nFF\nENDCHAR\n",  // short row
+           "STARTCHAR a\nENCODING 65\nBBX 8 1 0 0\nBITMAP\nZZ\nENDCHAR\n",   // not hex
+           "STARTCHAR a\nENCODING 65\nBBX 8 1 0 0\nBITMAP\nFF\n",            // no ENDCHAR
+           "STARTCHAR a\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\n",                // no ENCODING
+           "STARTCHAR a\nENCODING x\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\n",    // bad number
+           "STARTCHAR a\nENCODING 65\nBBX -8 1 0 0\nBITMAP\nFF\nENDCHAR\n",  // bad box
        }) {
     EXPECT_THROW(ReadFixture(bad), bdf::BadFont) << bad;
   }

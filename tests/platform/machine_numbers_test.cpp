@@ -10,7 +10,7 @@ namespace veld {
 namespace {
 
 TEST(RoundHalfEven, HalvesGoToTheEvenNeighbour) {
-  const std::pair<float, int> cases[] = {{0.5f, 0},  {1.5f, 2},   {2.5f, 2},  {-0.5f, 0},
+  const std::pair<float, int> cases[] = {{0.5f, 0},   {1.5f, 2},    {2.5f, 2},    {-0.5f, 0},
                                          {-1.5f, -2}, {2.4999f, 2}, {2.5001f, 3}, {-41.6667f, -42}};
   for (auto [value, rounded] : cases) EXPECT_EQ(RoundHalfEven(value), rounded) << value;
 }
@@ -26,7 +26,7 @@ TEST(PackedColour, GreenIsTheHighDigitAndBlueTheLow) {
   struct Case {
     PaletteEntry entry;
     int packed;
-  } cases[] = {{{0, 0, 0}, 0x000}, {{12, 6, 4}, 0xC64}, {{15, 0, 0}, 0xF00},
+  } cases[] = {{{0, 0, 0}, 0x000},  {{12, 6, 4}, 0xC64}, {{15, 0, 0}, 0xF00},
                {{0, 15, 0}, 0x0F0}, {{0, 0, 15}, 0x00F}, {{15, 15, 15}, 0xFFF}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.entry.Packed(), c.packed);

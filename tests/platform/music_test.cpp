@@ -113,8 +113,7 @@ TEST_P(MusicThreshold, HandlerRunsOnceAtThePollAfterTheTrigger) {
 
 INSTANTIATE_TEST_SUITE_P(ThreeNotes, MusicThreshold,
                          testing::Values(ThresholdCase{1, {2 * kQuarter}},
-                                         ThresholdCase{2, {kQuarter}},
-                                         ThresholdCase{3, {0}},
+                                         ThresholdCase{2, {kQuarter}}, ThresholdCase{3, {0}},
                                          ThresholdCase{4, {}}));
 
 TEST_F(MusicTest, HeldEventRemembersOneTriggerUntilOn) {
@@ -154,8 +153,8 @@ TEST_F(MusicTest, TriggerDuringTheHandlerWaitsForTheNextPoll) {
     ++depth;
     deepest = std::max(deepest, depth);
     EXPECT_EQ(music.EventState(), MusicEventState::Suspended);
-    music.PlayMusic("c");   // the queue is empty: starts, and triggers, at once
-    machine.PollEvents();   // never re-entered
+    music.PlayMusic("c");  // the queue is empty: starts, and triggers, at once
+    machine.PollEvents();  // never re-entered
     --depth;
   });
   music.MusicEventOn();
@@ -203,9 +202,8 @@ TEST_F(MusicTest, ThresholdOutOfRangeIsArgumentErrorAndChangesNothing) {
   InstallCountingHandler(1);
   music.MusicEventHold();
   for (int bad : {0, 33, -1}) {
-    EXPECT_EQ(test::ErrorOf([&] {
-                music.OnMusicQueueLow(bad, [] { FAIL() << "replaced handler ran"; });
-              }),
+    EXPECT_EQ(test::ErrorOf(
+                  [&] { music.OnMusicQueueLow(bad, [] { FAIL() << "replaced handler ran"; }); }),
               5)
         << "threshold " << bad;
   }
@@ -241,7 +239,7 @@ TEST_F(MusicTest, ForegroundWaitIsDecidedByTheModeAfterTheText) {
   } cases[] = {
       {"mb c", "mfp16", kQuarter + 75},  // everything queued, then the 1/16 rest
       {"mb c", "mf c mb", 0},
-      {"mb", "c", 0},  // background stays in force
+      {"mb", "c", 0},       // background stays in force
       {"", "c", kQuarter},  // the start mode is foreground
       {"mb c", "t255 mf p64", kQuarter + 7},
   };
@@ -260,11 +258,12 @@ TEST_F(MusicTest, ToneDurationsInPlayTicks) {
     float duration;
     uint32_t ticks;  // 0: nothing queued
   } cases[] = {
-      {1, 33},        {0.05f, 1},    {0.5f, 16},  {0.25f, 9},  // 5.5 -> 6 note ticks
-      {0.75f, 24},                                            // 16.5 -> 16
-      {0.01f, 0},     {0, 0},
-      {2978.8f, 98301},  // 65533.6 -> 65534 note ticks
-      {3000, 98302},     {65535.9f, 98302},  // capped at 65535 note ticks
+      {1, 33},          {0.05f, 1},
+      {0.5f, 16},       {0.25f, 9},  // 5.5 -> 6 note ticks
+      {0.75f, 24},                   // 16.5 -> 16
+      {0.01f, 0},       {0, 0},
+      {2978.8f, 98301},                     // 65533.6 -> 65534 note ticks
+      {3000, 98302},    {65535.9f, 98302},  // capped at 65535 note ticks
   };
   for (const auto& c : cases) {
     music.Reset();

@@ -42,8 +42,9 @@ uint32_t Reference(const std::vector<uint32_t>& picture, int w, int h, int x, in
   auto mix = [](uint32_t p, uint32_t q, int weight) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-      const uint32_t c = ((p >> shift & 255) * uint32_t(256 - weight) +
-                          (q >> shift & 255) * uint32_t(weight)) >> 8;
+      const uint32_t c =
+          ((p >> shift & 255) * uint32_t(256 - weight) + (q >> shift & 255) * uint32_t(weight)) >>
+          8;
       out |= c << shift;
     }
     return out;

@@ -37,12 +37,12 @@ TEST_F(PlaneBytesTest, EachBitSetsOrClearsItsPlaneOfOnePixelLeftmostInTheTopBit)
   struct Case {
     int plane, offset;
     uint8_t byte;
-    int row, x;     // the first pixel the byte covers
+    int row, x;      // the first pixel the byte covers
     int set, clear;  // colour of a pixel whose bit is set, and of one whose bit is clear
   };
   const Case cases[] = {
-      {0, 0, 0x80, 0, 0, 5, 4},   {1, 0, 0x80, 0, 0, 7, 5},  {2, 0, 0x80, 0, 0, 5, 1},
-      {3, 0, 0x80, 0, 0, 13, 5},  {3, 81, 0x80, 1, 8, 13, 5}, {1, 31999, 0x80, 399, 632, 7, 5},
+      {0, 0, 0x80, 0, 0, 5, 4},  {1, 0, 0x80, 0, 0, 7, 5},   {2, 0, 0x80, 0, 0, 5, 1},
+      {3, 0, 0x80, 0, 0, 13, 5}, {3, 81, 0x80, 1, 8, 13, 5}, {1, 31999, 0x80, 399, 632, 7, 5},
   };
   for (const Case& c : cases) {
     s.SetScreenPages(1, 1);

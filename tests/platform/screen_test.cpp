@@ -184,8 +184,8 @@ TEST_F(ScreenTest, LinesIncludeBothEndsAndAreTheSameEitherWay) {
   struct Seg {
     int x1, y1, x2, y2;
   };
-  for (const Seg& g : {Seg{10, 10, 20, 10}, Seg{10, 10, 10, 30}, Seg{0, 0, 7, 3},
-                       Seg{5, 40, 2, 0}, Seg{100, 100, 130, 145}, Seg{639, 0, 0, 399}}) {
+  for (const Seg& g : {Seg{10, 10, 20, 10}, Seg{10, 10, 10, 30}, Seg{0, 0, 7, 3}, Seg{5, 40, 2, 0},
+                       Seg{100, 100, 130, 145}, Seg{639, 0, 0, 399}}) {
     auto forward = std::make_unique<Screen>();
     auto backward = std::make_unique<Screen>();
     forward->DrawLine(At(float(g.x1), float(g.y1)), At(float(g.x2), float(g.y2)), 9);
@@ -492,8 +492,8 @@ TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
     if (round % 10 == 5) screen->DrawLine(At(float(sx), float(sy)), Step(0, 0), border);
     std::string tile(size_t(pick(1, 256)), '\0');
     for (char& b : tile) b = char(pick(0, 255));
-    const std::vector<uint8_t> expected = PixelByPixelFill(
-        screen->PageData(0), vx1, vy1, vx2, vy2, sx, sy, border, tile, mask);
+    const std::vector<uint8_t> expected =
+        PixelByPixelFill(screen->PageData(0), vx1, vy1, vx2, vy2, sx, sy, border, tile, mask);
     screen->PaintArea(At(float(sx), float(sy)), tile, border);
     ASSERT_EQ(0, std::memcmp(screen->PageData(0), expected.data(), expected.size()))
         << "round " << round << ": seed (" << sx << ", " << sy << "), viewport (" << vx1 << ", "

@@ -74,9 +74,9 @@ void Sings(Platform& p) {
 }
 
 const ProgramEntry kFakes[] = {
-    {"ALPHA", &Make<Alpha>},       {"BETA", &Make<Beta>},   {"BROKEN", &Make<Broken>},
+    {"ALPHA", &Make<Alpha>},        {"BETA", &Make<Beta>},   {"BROKEN", &Make<Broken>},
     {"HALFWRIT", &Make<HalfWrite>}, {"LOST", &Make<Lost>},   {"RETURNS", &Make<Returns>},
-    {"WAITS", &Make<Waits>},       {"SINGS", &Make<Sings>},
+    {"WAITS", &Make<Waits>},        {"SINGS", &Make<Sings>},
 };
 
 class Names : public ShellObserver {

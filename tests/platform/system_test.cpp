@@ -17,8 +17,8 @@
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/fatal_error.h"
+#include "tests/support/temp_dir.h"
 
 namespace veld {
 namespace {
@@ -203,21 +203,21 @@ TEST_P(RandomizeTest, ReplacesTheMiddleBitsOfTheSeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, RandomizeTest,
-    ::testing::Values(
-        RandomizeCase{0.0, 0x0000C3, 10709114},         // words 0000 0000
-        RandomizeCase{1.0, 0x3FF0C3, 10721402},         // 3FF0 0000
-        RandomizeCase{255.0, 0xA06FC3, 4070266},        // 406F E000
-        RandomizeCase{-1.5, 0xBFF8C3, 4423802},         // BFF8 0000
-        RandomizeCase{123456.789, 0x64F2C3, 12358266}));  // 40FE 240C
+    ::testing::Values(RandomizeCase{0.0, 0x0000C3, 10709114},           // words 0000 0000
+                      RandomizeCase{1.0, 0x3FF0C3, 10721402},           // 3FF0 0000
+                      RandomizeCase{255.0, 0xA06FC3, 4070266},          // 406F E000
+                      RandomizeCase{-1.5, 0xBFF8C3, 4423802},           // BFF8 0000
+                      RandomizeCase{123456.789, 0x64F2C3, 12358266}));  // 40FE 240C
 
 // --- File names and channels ------------------------------------------------------
 
 TEST(FileNames, PlainEightDotThreeNamesOnly) {
   for (const char* good : {"VELDRAKE.CFG", "VELDPIC1.H", "A", "a.b", "X_1-2~3.$$$", "12345678.123"})
     EXPECT_TRUE(IsValidFileName(good)) << good;
-  for (const char* bad : {"", ".", "..", ".CFG", "A.", "VELDRAKES.CFG", "A.CFGX", "A.B.C",
-                          "../X.CFG", "SUB/X.CFG", "SUB\\X", "C:X.CFG", "/etc", "A B.CFG",
-                          "*.CFG", "A?.CFG", "A\"B", "A\x01.CFG", "A\r", "\x83\x41.CFG"})
+  for (const char* bad :
+       {"",      ".",        "..",        ".CFG",      "A.",      "VELDRAKES.CFG", "A.CFGX",
+        "A.B.C", "../X.CFG", "SUB/X.CFG", "SUB\\X",    "C:X.CFG", "/etc",          "A B.CFG",
+        "*.CFG", "A?.CFG",   "A\"B",      "A\x01.CFG", "A\r",     "\x83\x41.CFG"})
     EXPECT_FALSE(IsValidFileName(bad)) << bad;
 }
 
@@ -311,11 +311,14 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"lone CR ends a line", "13\r0\r", {13.0, 0.0}},
         FieldCase{"CR CR LF", "1\r\r\n2", {1.0, 2.0}},
         FieldCase{"trailing blanks before CR LF", "13   \r\n0 \r\n", {13.0, 0.0}},
-        FieldCase{"comma blank and line end separate numbers", "13,0 4\r\n2", {13.0, 0.0, 4.0, 2.0}},
+        FieldCase{
+            "comma blank and line end separate numbers", "13,0 4\r\n2", {13.0, 0.0, 4.0, 2.0}},
         FieldCase{"blanks before a comma", "13  ,0", {13.0, 0.0}},
         FieldCase{"leading blanks", "   7,  8", {7.0, 8.0}},
         FieldCase{"empty number field reads 0", ",5", {0.0, 5.0}},
-        FieldCase{"signs and decimals", "-12,+3,1.5,2.5E1,.5,-0.25e-2", {-12.0, 3.0, 1.5, 25.0, 0.5, -0.0025}},
+        FieldCase{"signs and decimals",
+                  "-12,+3,1.5,2.5E1,.5,-0.25e-2",
+                  {-12.0, 3.0, 1.5, 25.0, 0.5, -0.0025}},
         FieldCase{"number prefix then junk", "12abc,x,1E,--3", {12.0, 0.0, 1.0, 0.0}},
         FieldCase{"text fields", "abc,def\r\nghi\r\n", {S("abc"), S("def"), S("ghi")}},
         FieldCase{"text keeps inner and trailing blanks", "  a b  ,c", {S("a b  "), S("c")}},
@@ -434,7 +437,8 @@ TEST_F(SystemTest, FileErrorsCarryTheMachinesMessages) {
   fs::create_directory(dir_ / "D.CFG");
   const std::vector<std::pair<const char*, std::function<void()>>> errors = {
       {"引数が許される範囲ではありません(ERR=5)", [&] { sys.ReadNumberField(0); }},
-      {"ファイルが見つかりません(ERR=53)", [&] { sys.OpenSequentialFile("NONE.CFG", 1, FileMode::Read); }},
+      {"ファイルが見つかりません(ERR=53)",
+       [&] { sys.OpenSequentialFile("NONE.CFG", 1, FileMode::Read); }},
       {"ディスクに書き込むスペースがありません(ERR=61)",
        [&] {
          sys.OpenSequentialFile("D.CFG", 2, FileMode::Write);
@@ -465,7 +469,8 @@ TEST_F(SystemTest, CloseAllFilesWritesTheOthersWhenOneFails) {
   EXPECT_EQ(ErrorOf([&] { sys.CloseAllFiles(); }), 61);
   EXPECT_EQ(dir_.Get("GOOD.CFG"), "2\r\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"BAD.CFG", "GOOD.CFG"}));
-  EXPECT_EQ(ErrorOf([&] { sys.OpenSequentialFile("X.CFG", 1, FileMode::Write); }), 0);  // all closed
+  EXPECT_EQ(ErrorOf([&] { sys.OpenSequentialFile("X.CFG", 1, FileMode::Write); }),
+            0);  // all closed
 }
 
 }  // namespace

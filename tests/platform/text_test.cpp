@@ -197,9 +197,9 @@ TEST_F(TextTest, ToFullWidth) {
     const char* half;
     const char* full;
   };
-  for (const Case& c : {Case{"7", "７"}, Case{"FLOOR 3", "ＦＬＯＯＲ　３"}, Case{"a-z", "ａ－ｚ"},
-                        Case{"ｱｲｳﾞ", "アイウ゛"}, Case{"ＲＡＤＡＲ x", "ＲＡＤＡＲ　ｘ"},
-                        Case{"", ""}}) {
+  for (const Case& c :
+       {Case{"7", "７"}, Case{"FLOOR 3", "ＦＬＯＯＲ　３"}, Case{"a-z", "ａ－ｚ"},
+        Case{"ｱｲｳﾞ", "アイウ゛"}, Case{"ＲＡＤＡＲ x", "ＲＡＤＡＲ　ｘ"}, Case{"", ""}}) {
     EXPECT_EQ(Utf8(Screen::ToFullWidth(Sjis(c.half))), c.full) << c.half;
   }
 }

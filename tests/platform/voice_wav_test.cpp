@@ -33,7 +33,8 @@ double Level(const std::vector<float>& x, double hz) {
   for (size_t i = 0; i < x.size(); ++i) {
     const double t = static_cast<double>(i);
     double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * t / n);
-    sum += window * x[i] * std::polar(1.0, -2 * std::numbers::pi * hz * t / SquareVoice::kSampleRate);
+    sum +=
+        window * x[i] * std::polar(1.0, -2 * std::numbers::pi * hz * t / SquareVoice::kSampleRate);
   }
   return std::abs(sum) / n;
 }
@@ -108,10 +109,10 @@ TEST_F(WavWriterTest, WritesMono16BitPcm) {
   ASSERT_TRUE(wav.Save(dir_ / "out.wav", 48000));
   std::string bytes = dir_.Get("out.wav");
   const unsigned char expected[] = {
-      'R', 'I', 'F', 'F', 48, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-      16, 0, 0, 0, 1, 0, 1, 0, 0x80, 0xbb, 0, 0, 0x00, 0x77, 0x01, 0,
-      2, 0, 16, 0, 'd', 'a', 't', 'a', 12, 0, 0, 0,
-      0, 0, 0xff, 0x7f, 0x01, 0x80, 0x00, 0x40, 0xff, 0x7f, 0x01, 0x80};
+      'R',  'I',  'F',  'F', 48,   0,    0,    0,    'W',  'A',  'V',  'E',  'f',  'm',
+      't',  ' ',  16,   0,   0,    0,    1,    0,    1,    0,    0x80, 0xbb, 0,    0,
+      0x00, 0x77, 0x01, 0,   2,    0,    16,   0,    'd',  'a',  't',  'a',  12,   0,
+      0,    0,    0,    0,   0xff, 0x7f, 0x01, 0x80, 0x00, 0x40, 0xff, 0x7f, 0x01, 0x80};
   EXPECT_EQ(bytes, std::string(std::begin(expected), std::end(expected)));
 }
 

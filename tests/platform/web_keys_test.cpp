@@ -18,17 +18,27 @@ struct KeyCase {
 
 TEST(WebKeys, KeypadArrowsLettersAndControlKeys) {
   const KeyCase cases[] = {
-      {"8", "Numpad8", "8"},          {"ArrowUp", "Numpad8", "8"},   // Num Lock on, off
-      {"Home", "Numpad7", "7"},       {"Insert", "Numpad0", "0"},    // Num Lock off
-      {"ArrowUp", "ArrowUp", "8"},    {"ArrowDown", "ArrowDown", "2"},
-      {"ArrowLeft", "ArrowLeft", "4"}, {"ArrowRight", "ArrowRight", "6"},
-      {"5", "Digit5", "5"},           {"a", "KeyA", "a"},
-      {"A", "KeyA", "A"},             {" ", "Space", " "},
-      {"+", "NumpadAdd", "+"},        {"Enter", "Enter", "\r"},
-      {"Enter", "NumpadEnter", "\r"}, {"Backspace", "Backspace", "\b"},
-      {"Tab", "Tab", "\t"},           {"Escape", "Escape", "\x1b"},
+      {"8", "Numpad8", "8"},
+      {"ArrowUp", "Numpad8", "8"},  // Num Lock on, off
+      {"Home", "Numpad7", "7"},
+      {"Insert", "Numpad0", "0"},  // Num Lock off
+      {"ArrowUp", "ArrowUp", "8"},
+      {"ArrowDown", "ArrowDown", "2"},
+      {"ArrowLeft", "ArrowLeft", "4"},
+      {"ArrowRight", "ArrowRight", "6"},
+      {"5", "Digit5", "5"},
+      {"a", "KeyA", "a"},
+      {"A", "KeyA", "A"},
+      {" ", "Space", " "},
+      {"+", "NumpadAdd", "+"},
+      {"Enter", "Enter", "\r"},
+      {"Enter", "NumpadEnter", "\r"},
+      {"Backspace", "Backspace", "\b"},
+      {"Tab", "Tab", "\t"},
+      {"Escape", "Escape", "\x1b"},
   };
-  for (const KeyCase& c : cases) EXPECT_EQ(WebKey(c.key, c.code), c.expected) << c.key << " " << c.code;
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(WebKey(c.key, c.code), c.expected) << c.key << " " << c.code;
 }
 
 TEST(WebKeys, KeysWithoutACharacterGiveNothing) {
@@ -36,7 +46,8 @@ TEST(WebKeys, KeysWithoutACharacterGiveNothing) {
                            {"Unidentified", "", ""},   {"Dead", "Quote", ""},
                            {"€", "KeyE", ""},          {"", "", ""},
                            {"ab", "KeyA", ""},         {"\x7f", "Delete", ""}};
-  for (const KeyCase& c : cases) EXPECT_EQ(WebKey(c.key, c.code), c.expected) << c.key << " " << c.code;
+  for (const KeyCase& c : cases)
+    EXPECT_EQ(WebKey(c.key, c.code), c.expected) << c.key << " " << c.code;
 }
 
 TEST(WebKeys, KanaInTheirShiftJisForm) {

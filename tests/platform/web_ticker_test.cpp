@@ -30,8 +30,8 @@ TEST_F(WebTickerTest, OneTickStartsEachSliceOf80Samples) {
     uint64_t ticks_after;
   };
   // Requests of any size: a slice straddles two of them.
-  for (const Step s : {Step{1, 1}, Step{79, 1}, Step{1, 2}, Step{512, 8}, Step{48, 9},
-                       Step{1, 9}, Step{798, 18}, Step{1, 19}}) {
+  for (const Step s : {Step{1, 1}, Step{79, 1}, Step{1, 2}, Step{512, 8}, Step{48, 9}, Step{1, 9},
+                       Step{798, 18}, Step{1, 19}}) {
     Fill(s.samples, 0);
     EXPECT_EQ(ticker.Ticks(), s.ticks_after) << "after a request of " << s.samples;
   }

@@ -30,8 +30,8 @@ class ScriptedPlayer {
     int dx, dy;
     int16_t heading;
   };
-  static constexpr std::array<Dir, 4> kDirs = {
-      Dir{0, 1, 0}, Dir{1, 0, 90}, Dir{0, -1, 180}, Dir{-1, 0, 270}};
+  static constexpr std::array<Dir, 4> kDirs = {Dir{0, 1, 0}, Dir{1, 0, 90}, Dir{0, -1, 180},
+                                               Dir{-1, 0, 270}};
 
   static bool Open(const Game& g, int cx, int cy, const Dir& d) {
     return g.MazeGrid(2 * cx + 1 + d.dx, 2 * cy + 1 + d.dy) == 0;

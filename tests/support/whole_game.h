@@ -99,8 +99,7 @@ struct WholeGameHooks {
 // demo recorder over `host`, which then also sees every program start.
 inline WholeGameRun PlayWholeGame(const std::filesystem::path& dir, HeadlessHost& host,
                                   Platform& platform, double time_limit_seconds = 3600,
-                                  const WholeGameHooks& hooks = {},
-                                  ShellObserver* also = nullptr) {
+                                  const WholeGameHooks& hooks = {}, ShellObserver* also = nullptr) {
   using namespace whole_game;
   WholeGameRun run;
   platform.system.SetDirectory(dir);

@@ -151,11 +151,11 @@ TEST_P(TitleTexts, StayInPlaceWhileThePanelsSpin) {
     EXPECT_EQ(screen().PaletteValue(i), i < 8 ? grey_ramp[i] : kDefaultPalette[i]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, TitleTexts,
-    ::testing::Values(RunCase{"AfterStartUp", 0.01, ""}, RunCase{"AfterTwoSeconds", 2.0, ""},
-                      RunCase{"OtherKeysIgnored", 2.0, "xSq1\r\x1b"}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, TitleTexts,
+                         ::testing::Values(RunCase{"AfterStartUp", 0.01, ""},
+                                           RunCase{"AfterTwoSeconds", 2.0, ""},
+                                           RunCase{"OtherKeysIgnored", 2.0, "xSq1\r\x1b"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- "E": the farewell -------------------------------------------------------
 
@@ -163,9 +163,8 @@ class Farewell : public TitleRun, public ::testing::WithParamInterface<const cha
 
 TEST_P(Farewell, ClearsBothPagesAndLeavesTheLineOnRowOne) {
   std::optional<bool> drawn_before;
-  host_.AddAction(0.9, [&](Platform& p) {
-    drawn_before = !PageBlank(p.screen, 0) && !PageBlank(p.screen, 1);
-  });
+  host_.AddAction(
+      0.9, [&](Platform& p) { drawn_before = !PageBlank(p.screen, 0) && !PageBlank(p.screen, 1); });
   host_.AddKeys(1.0, GetParam());
   ShellResult result = Run(5.0);
 
@@ -248,11 +247,11 @@ TEST_P(BadConfig, StopsWithTheFileErrorAndLeavesTheFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadConfig,
-    ::testing::Values(
-        BadFileCase{"Missing", std::nullopt, 53, "ファイルが見つかりません(ERR=53)"},
-        BadFileCase{"ThreeNumbers", std::string("13\r\n0\r\n4\r\n"), 62,
-                    "ファイルの終わりに達しました(ERR=62)"},
-        BadFileCase{"Empty", std::string(""), 62, "ファイルの終わりに達しました(ERR=62)"}),
+    ::testing::Values(BadFileCase{"Missing", std::nullopt, 53, "ファイルが見つかりません(ERR=53)"},
+                      BadFileCase{"ThreeNumbers", std::string("13\r\n0\r\n4\r\n"), 62,
+                                  "ファイルの終わりに達しました(ERR=62)"},
+                      BadFileCase{"Empty", std::string(""), 62,
+                                  "ファイルの終わりに達しました(ERR=62)"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // --- Frames ----------------------------------------------------------------

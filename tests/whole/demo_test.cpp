@@ -217,7 +217,8 @@ TEST(Demo, TheWholeGamePlaysBackFromTheTitleToTheFarewell) {
   HeadlessHost host(header.clock_centis);
   DemoRecorder recorder(host, header);
   Platform platform(recorder);
-  const test::WholeGameRun run = test::PlayWholeGame(dir.Path(), host, platform, 3600, {}, &recorder);
+  const test::WholeGameRun run =
+      test::PlayWholeGame(dir.Path(), host, platform, 3600, {}, &recorder);
   ASSERT_EQ(run.result.how, ShellResult::How::Ended);
   const std::string text = FormatDemo(recorder.Finish(run.result));
 

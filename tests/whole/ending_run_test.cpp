@@ -42,8 +42,7 @@ Timeline WatchTheShow() {
   });
   try {
     rig.ending->Run();
-  } catch (const ProgramEnd&) {
-  }
+  } catch (const ProgramEnd&) {}
   return t;
 }
 
@@ -59,8 +58,7 @@ std::vector<std::vector<uint32_t>> ComposeAt(const std::vector<uint64_t>& ticks)
   });
   try {
     rig.ending->Run();
-  } catch (const ProgramEnd&) {
-  }
+  } catch (const ProgramEnd&) {}
   return frames;
 }
 
@@ -102,9 +100,9 @@ TEST_F(EndingRun, SnapshotsAtTheComputedTimesShowTheShowInOrder) {
     order.push_back(p.what);
     ticks.push_back((p.first + p.last) / 2 / 10 * 10);  // a refresh in its middle
   }
-  const std::vector<std::string> want = {"picture 3", "block 1", "picture 1", "block 2",
-                                         "picture 4", "block 3", "picture 2", "block 4",
-                                         "congratulation"};
+  const std::vector<std::string> want = {"picture 3", "block 1",   "picture 1",
+                                         "block 2",   "picture 4", "block 3",
+                                         "picture 2", "block 4",   "congratulation"};
   ASSERT_EQ(order, want);
   const std::vector<std::vector<uint32_t>> frames = ComposeAt(ticks);
   ASSERT_EQ(frames.size(), ticks.size());

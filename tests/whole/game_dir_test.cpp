@@ -21,12 +21,16 @@ class EnvSetting {
  public:
   EnvSetting(const char* name, const char* value) : name_(name) {
     if (const char* old = getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~EnvSetting() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -52,7 +56,8 @@ TEST(UserGameDirectory, XdgDataHomeThenHomeAndNeverARelativePath) {
   for (const Place& p : places) {
     EnvSetting xdg("XDG_DATA_HOME", p.xdg);
     EnvSetting home("HOME", p.home);
-    EXPECT_EQ(UserGameDirectory(), p.want) << (p.xdg ? p.xdg : "-") << " " << (p.home ? p.home : "-");
+    EXPECT_EQ(UserGameDirectory(), p.want)
+        << (p.xdg ? p.xdg : "-") << " " << (p.home ? p.home : "-");
   }
 }
 

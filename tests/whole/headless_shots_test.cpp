@@ -30,8 +30,7 @@ class ShotTiming : public ::testing::Test {
       while (host.PlayTicks() < 12) platform.WaitEvents();
       platform.screen.SetPalette(0, 0x0F0);
       for (;;) platform.WaitEvents();
-    } catch (const HostStop&) {
-    }
+    } catch (const HostStop&) {}
   }
   uint32_t Corner(const char* name) const { return testing::ReadPng(dir / name).Rgb(0, 0); }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/text_output.h"
 #include "platform/host/png.h"
+#include "platform/host/text_output.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
 #include "tests/support/temp_dir.h"
@@ -29,8 +29,8 @@ class TextLayer : public ::testing::Test {
 
 TEST_F(TextLayer, EachCellIsItsCharacterAndWideOnesCountOnce) {
   Print(1, 1, "ABC");
-  Print(2, 79, "Ｖ");      // a full-width character in the last two cells
-  Print(3, 1, "ｱｲ ｳ");    // half-width katakana, one cell each
+  Print(2, 79, "Ｖ");   // a full-width character in the last two cells
+  Print(3, 1, "ｱｲ ｳ");  // half-width katakana, one cell each
   Print(4, 5, "お ん");
   std::vector<std::string> lines = TextLayerLines(screen);
   ASSERT_EQ(lines.size(), 25u);

@@ -146,8 +146,7 @@ TEST_P(Replay, EveryCheckpointShowsWhatWasRecorded) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, Replay,
-                         ::testing::Values("walk-and-dialogs", "paint-hold-deep"),
+INSTANTIATE_TEST_SUITE_P(Scripts, Replay, ::testing::Values("walk-and-dialogs", "paint-hold-deep"),
                          [](const ::testing::TestParamInfo<std::string>& param) {
                            std::string name = param.param;
                            for (char& c : name)

@@ -73,9 +73,8 @@ class ConfigWatch : public ShellObserver {
 };
 
 TEST(Soak, RandomKeysNeverCrashHangOrSpoilTheSettings) {
-  static const char* const kKeys[] = {"8", "8", "8", "2", "4", "6", "1", "3", " ", " ",
-                                      "5", "p", "s", "0", "1", "2", "7", "9", "y", "Y",
-                                      "n", "x", "q"};
+  static const char* const kKeys[] = {"8", "8", "8", "2", "4", "6", "1", "3", " ", " ", "5", "p",
+                                      "s", "0", "1", "2", "7", "9", "y", "Y", "n", "x", "q"};
   const int runs = Setting("VELD_SOAK_RUNS", 3);
   const int seconds = Setting("VELD_SOAK_SECONDS", 240);
   uint64_t refreshes = 0;

@@ -36,13 +36,13 @@ TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
       {"--shot", "1.5.2=a.png", "VELDOPEN"},  // malformed T
       {"--until", "soon", "VELDOPEN"},        // malformed T
       {"--until", "1", "--until", "2", "VELDOPEN"},
-      {"--clock", "25:00:00.00", "VELDOPEN"},   // no such hour
-      {"--clock", "12:60:00.00", "VELDOPEN"},   // no such minute
-      {"--clock", "12:00", "VELDOPEN"},         // malformed clock
-      {"--clock", "12:00:00.5", "VELDOPEN"},    // hundredths are two digits
-      {"--play", "t120a", "VELDOPEN"},          // a text or a program, not both
-      {"--play", "t120a", "--until", "1"},      // --play takes only --wav
-      {"--play"},                               // missing value
+      {"--clock", "25:00:00.00", "VELDOPEN"},  // no such hour
+      {"--clock", "12:60:00.00", "VELDOPEN"},  // no such minute
+      {"--clock", "12:00", "VELDOPEN"},        // malformed clock
+      {"--clock", "12:00:00.5", "VELDOPEN"},   // hundredths are two digits
+      {"--play", "t120a", "VELDOPEN"},         // a text or a program, not both
+      {"--play", "t120a", "--until", "1"},     // --play takes only --wav
+      {"--play"},                              // missing value
       {"--playdemo", "a.dem", "--clock", "12:00:00.00"},
       {"--record"},                              // missing value
       {"--play", "t120a", "--record", "a.dem"},  // --play takes only --wav
@@ -50,7 +50,7 @@ TEST_F(VeldRun, BadUsageExitsTwoWithTheUsageLine) {
       {"--playdemo", "a.dem", "--key", "1=8"},   // ... and its own keys
       {"--playdemo", "a.dem", "--timedemo", "b.dem"},
       {"--timedemo", "a.dem", "--wav", "a.wav"},  // a timing run writes nothing
-      {"--lang", "fr", "VELDOPEN"},             // no such language
+      {"--lang", "fr", "VELDOPEN"},               // no such language
       {"--lang", "en", "--lang", "en", "VELDOPEN"},
   };
   for (const std::vector<std::string>& args : cases) {

@@ -55,8 +55,9 @@ bool IsPictureCharacter(char c) {
 
 std::string CheckedRow(const std::string& file, int line, const std::string& text) {
   if (static_cast<int>(text.size()) != kColumns) {
-    Fail(file, line, "a picture row must be " + std::to_string(kColumns) + " characters, not " +
-                         std::to_string(text.size()));
+    Fail(file, line,
+         "a picture row must be " + std::to_string(kColumns) + " characters, not " +
+             std::to_string(text.size()));
   }
   for (char c : text) {
     if (!IsPictureCharacter(c)) {
@@ -95,8 +96,8 @@ std::string ReadPicture(const std::string& file, int number) {
   }
   if (line == 0) Fail(file, 0, "is empty");
   if (rows < kRows) {
-    Fail(file, line, "only " + std::to_string(rows) + " picture rows, " +
-                         std::to_string(kRows) + " needed");
+    Fail(file, line,
+         "only " + std::to_string(rows) + " picture rows, " + std::to_string(kRows) + " needed");
   }
   return digits;
 }

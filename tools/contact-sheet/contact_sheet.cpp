@@ -83,10 +83,9 @@ bool ReadImages(const std::string& path, std::vector<Image>& images) {
 
 // A 3 x 5 digit font, one row of three bits per entry, top row first.
 void DrawNumber(Canvas& canvas, int x, int y, int number, int scale, Rgb colour) {
-  static const int kGlyphs[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7},
-                                     {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7},
-                                     {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7},
-                                     {7, 5, 7, 1, 7}};
+  static const int kGlyphs[10][5] = {
+      {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+      {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
   std::string text = std::to_string(number);
   for (char c : text) {
     const int* glyph = kGlyphs[c - '0'];
@@ -108,8 +107,7 @@ void DrawEnlarged(Canvas& canvas, int x, int y, const Image& image, int scale) {
         for (int dx = 0; dx < scale; ++dx) {
           int px = column * scale + dx, py = row * scale + dy;
           int index = image[row][column];
-          Rgb c = index ? PaletteColour(index)
-                        : ((px / square + py / square) % 2 ? dark : darker);
+          Rgb c = index ? PaletteColour(index) : ((px / square + py / square) % 2 ? dark : darker);
           canvas.Set(x + px, y + py, c);
         }
       }
@@ -190,7 +188,8 @@ bool WritePng(const std::string& path, const Canvas& canvas) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < canvas.height; ++y) {
-    png_write_row(png, reinterpret_cast<png_const_bytep>(&canvas.pixels[std::size_t(y) * canvas.width]));
+    png_write_row(png,
+                  reinterpret_cast<png_const_bytep>(&canvas.pixels[std::size_t(y) * canvas.width]));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

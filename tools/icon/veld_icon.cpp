@@ -29,7 +29,8 @@ constexpr int kIconSprite = 101;
 void DrawSprite(veld::Screen& screen, const veld::SpriteImage& image, int size) {
   const int cell = size / veld::kSpriteRows;
   const int left = (size - cell * veld::kSpriteColumns) / 2;
-  screen.FillBox(veld::At(0, 0), veld::At(static_cast<float>(size - 1), static_cast<float>(size - 1)), 0);
+  screen.FillBox(veld::At(0, 0),
+                 veld::At(static_cast<float>(size - 1), static_cast<float>(size - 1)), 0);
   for (int c = 0; c < veld::kSpriteColumns; ++c) {
     for (int r = 0; r < veld::kSpriteRows; ++r) {
       int colour = image[c][r];
@@ -37,7 +38,8 @@ void DrawSprite(veld::Screen& screen, const veld::SpriteImage& image, int size) 
       // Row 0 of an image is its bottom row.
       float x = static_cast<float>(left + c * cell);
       float y = static_cast<float>((veld::kSpriteRows - 1 - r) * cell);
-      screen.FillBox(veld::At(x, y), veld::At(x + static_cast<float>(cell - 1), y + static_cast<float>(cell - 1)),
+      screen.FillBox(veld::At(x, y),
+                     veld::At(x + static_cast<float>(cell - 1), y + static_cast<float>(cell - 1)),
                      colour);
     }
   }

@@ -21,8 +21,10 @@ void WallRun(Canvas& c, const Corridor& k, const CorridorLook& look, float side,
   const std::vector<float> joints = Joints(z1, z2);
   for (size_t i = 0; i + 1 < joints.size(); ++i) {
     const float a = joints[i], b = joints[i + 1];
-    c.Polygon({{k.X(x, a), k.Y(-k.top, a)}, {k.X(x, b), k.Y(-k.top, b)},
-               {k.X(x, b), k.Y(k.h, b)}, {k.X(x, a), k.Y(k.h, a)}},
+    c.Polygon({{k.X(x, a), k.Y(-k.top, a)},
+               {k.X(x, b), k.Y(-k.top, b)},
+               {k.X(x, b), k.Y(k.h, b)},
+               {k.X(x, a), k.Y(k.h, a)}},
               look.tile(surface, (a + b) / 2));
   }
   // Courses of stone along the wall, and the joints between its blocks.
@@ -40,7 +42,9 @@ void Level(Canvas& c, const Corridor& k, const CorridorLook& look, float y, Surf
   const std::vector<float> joints = Joints(z1, z2);
   for (size_t i = 0; i + 1 < joints.size(); ++i) {
     const float a = joints[i], b = joints[i + 1];
-    c.Polygon({{k.X(-k.w, a), k.Y(y, a)}, {k.X(-k.w, b), k.Y(y, b)}, {k.X(k.w, b), k.Y(y, b)},
+    c.Polygon({{k.X(-k.w, a), k.Y(y, a)},
+               {k.X(-k.w, b), k.Y(y, b)},
+               {k.X(k.w, b), k.Y(y, b)},
                {k.X(k.w, a), k.Y(y, a)}},
               look.tile(surface, (a + b) / 2));
   }
@@ -57,14 +61,17 @@ void Level(Canvas& c, const Corridor& k, const CorridorLook& look, float y, Surf
 void Passage(Canvas& c, const Corridor& k, const CorridorLook& look, const SidePassage& p,
              bool roofed) {
   const float inner = p.side * k.w, outer = inner * p.z2 / p.z1;
-  c.Polygon({{k.X(inner, p.z2), k.Y(-k.top, p.z2)}, {k.X(outer, p.z2), k.Y(-k.top, p.z2)},
-             {k.X(outer, p.z2), k.Y(k.h, p.z2)}, {k.X(inner, p.z2), k.Y(k.h, p.z2)}},
+  c.Polygon({{k.X(inner, p.z2), k.Y(-k.top, p.z2)},
+             {k.X(outer, p.z2), k.Y(-k.top, p.z2)},
+             {k.X(outer, p.z2), k.Y(k.h, p.z2)},
+             {k.X(inner, p.z2), k.Y(k.h, p.z2)}},
             look.tile(Surface::kSideFace, p.z2));
   const float course = std::max(8.0f, (k.h + k.top) / 10);
   for (float y = -k.top + course; y < k.h; y += course)
     c.Line(k.X(inner, p.z2), k.Y(y, p.z2), k.X(outer, p.z2), k.Y(y, p.z2), look.seam(p.z2));
   const auto wedge = [&](float y, Surface surface) {
-    c.Polygon({{k.X(inner, p.z1), k.Y(y, p.z1)}, {k.X(inner, p.z2), k.Y(y, p.z2)},
+    c.Polygon({{k.X(inner, p.z1), k.Y(y, p.z1)},
+               {k.X(inner, p.z2), k.Y(y, p.z2)},
                {k.X(outer, p.z2), k.Y(y, p.z2)}},
               look.tile(surface, (p.z1 + p.z2) / 2));
   };
@@ -74,8 +81,8 @@ void Passage(Canvas& c, const Corridor& k, const CorridorLook& look, const SideP
 
 }  // namespace
 
-void DrawCorridor(Canvas& c, const Corridor& k, const CorridorLook& look, float z_near,
-                  float z_far, const std::vector<SidePassage>& passages, bool roofed) {
+void DrawCorridor(Canvas& c, const Corridor& k, const CorridorLook& look, float z_near, float z_far,
+                  const std::vector<SidePassage>& passages, bool roofed) {
   Level(c, k, look, k.h, Surface::kFloor, z_near, z_far);
   if (roofed) Level(c, k, look, -k.top, Surface::kRoof, z_near, z_far);
   for (float side : {-1.0f, 1.0f}) {

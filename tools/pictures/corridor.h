@@ -37,7 +37,7 @@ struct SidePassage {
 // leaves in sight shows: the crossing passage's far face, out to the line of
 // sight past the gap's near edge, and the wedge of its floor (and roof) in
 // front of that face. The far end is left as it was.
-void DrawCorridor(Canvas& c, const Corridor& k, const CorridorLook& look, float z_near,
-                  float z_far, const std::vector<SidePassage>& passages, bool roofed);
+void DrawCorridor(Canvas& c, const Corridor& k, const CorridorLook& look, float z_near, float z_far,
+                  const std::vector<SidePassage>& passages, bool roofed);
 
 }  // namespace veld::pictures

@@ -12,7 +12,8 @@ namespace veld::pictures {
 namespace {
 
 // Sprite colour i shown as the nearest of the picture's entries `allowed`.
-std::array<int, 16> ColoursFor(int picture, const SpriteSource& s, const std::vector<int>& allowed) {
+std::array<int, 16> ColoursFor(int picture, const SpriteSource& s,
+                               const std::vector<int>& allowed) {
   std::array<int, 16> map{};
   for (int i = 1; i < 16; ++i) {
     const PaletteEntry& want = s.colours[i];
@@ -53,8 +54,8 @@ void Hills(Canvas& c, float base, float height, float phase, const std::string& 
   std::vector<std::array<float, 2>> outline{{0, base}};
   for (int x = 0; x <= Screen::kWidth; x += 8) {
     const float t = static_cast<float>(x) / 100 + phase;
-    const float rise = 0.5f + 0.3f * std::sin(t) + 0.15f * std::sin(2.7f * t + 1) +
-                       0.05f * std::sin(7.1f * t);
+    const float rise =
+        0.5f + 0.3f * std::sin(t) + 0.15f * std::sin(2.7f * t + 1) + 0.05f * std::sin(7.1f * t);
     outline.push_back({static_cast<float>(x), base - height * rise});
   }
   outline.push_back({static_cast<float>(Screen::kWidth), base});
@@ -66,17 +67,22 @@ void Hills(Canvas& c, float base, float height, float phase, const std::string& 
 // A perfect block maze, `width` by `depth` cells (both odd), '#' a wall and
 // '.' a corridor, open at the middle of its near and far sides.
 std::vector<std::string> BlockMaze(int width, int depth, unsigned seed) {
-  std::vector<std::string> grid(static_cast<size_t>(depth), std::string(static_cast<size_t>(width), '#'));
-  const auto at = [&](int i, int j) -> char& { return grid[static_cast<size_t>(j)][static_cast<size_t>(i)]; };
+  std::vector<std::string> grid(static_cast<size_t>(depth),
+                                std::string(static_cast<size_t>(width), '#'));
+  const auto at = [&](int i, int j) -> char& {
+    return grid[static_cast<size_t>(j)][static_cast<size_t>(i)];
+  };
   std::vector<std::array<int, 2>> path{{1, 1}};
   at(1, 1) = '.';
   while (!path.empty()) {
     const auto [i, j] = path.back();
     std::array<std::array<int, 2>, 4> ways{};
     int n = 0;
-    for (auto [di, dj] : {std::array{2, 0}, std::array{-2, 0}, std::array{0, 2}, std::array{0, -2}}) {
+    for (auto [di, dj] :
+         {std::array{2, 0}, std::array{-2, 0}, std::array{0, 2}, std::array{0, -2}}) {
       const int ni = i + di, nj = j + dj;
-      if (ni > 0 && ni < width - 1 && nj > 0 && nj < depth - 1 && at(ni, nj) == '#') ways[n++] = {di, dj};
+      if (ni > 0 && ni < width - 1 && nj > 0 && nj < depth - 1 && at(ni, nj) == '#')
+        ways[n++] = {di, dj};
     }
     if (n == 0) {
       path.pop_back();
@@ -125,24 +131,33 @@ struct MoonStone {
 void WallBlock(Canvas& c, const Overlook& o, const std::vector<std::string>& maze, int i, int j,
                float x0) {
   const auto open = [&](int a, int b) {
-    return b < 0 || a < 0 || a >= static_cast<int>(maze[0].size()) || maze[static_cast<size_t>(b)][static_cast<size_t>(a)] == '.';
+    return b < 0 || a < 0 || a >= static_cast<int>(maze[0].size()) ||
+           maze[static_cast<size_t>(b)][static_cast<size_t>(a)] == '.';
   };
   const float x1 = x0 + static_cast<float>(i), x2 = x1 + 1, z1 = static_cast<float>(j), z2 = z1 + 1;
   const float top = kMazeWallTop, d = z1 - o.eye_z;
   using stone = MoonStone;
   if (x2 <= o.eye_x && open(i + 1, j))  // the face turned to the moon
-    c.Polygon({{o.X(x2, z1), o.Y(top, z1)}, {o.X(x2, z2), o.Y(top, z2)}, {o.X(x2, z2), o.Y(0, z2)},
+    c.Polygon({{o.X(x2, z1), o.Y(top, z1)},
+               {o.X(x2, z2), o.Y(top, z2)},
+               {o.X(x2, z2), o.Y(0, z2)},
                {o.X(x2, z1), o.Y(0, z1)}},
               stone::Lit(d));
   if (x1 >= o.eye_x && open(i - 1, j))
-    c.Polygon({{o.X(x1, z1), o.Y(top, z1)}, {o.X(x1, z2), o.Y(top, z2)}, {o.X(x1, z2), o.Y(0, z2)},
+    c.Polygon({{o.X(x1, z1), o.Y(top, z1)},
+               {o.X(x1, z2), o.Y(top, z2)},
+               {o.X(x1, z2), o.Y(0, z2)},
                {o.X(x1, z1), o.Y(0, z1)}},
               stone::Shade(d));
   if (open(i, j - 1))
-    c.Polygon({{o.X(x1, z1), o.Y(top, z1)}, {o.X(x2, z1), o.Y(top, z1)}, {o.X(x2, z1), o.Y(0, z1)},
+    c.Polygon({{o.X(x1, z1), o.Y(top, z1)},
+               {o.X(x2, z1), o.Y(top, z1)},
+               {o.X(x2, z1), o.Y(0, z1)},
                {o.X(x1, z1), o.Y(0, z1)}},
               stone::Front(d));
-  c.Polygon({{o.X(x1, z1), o.Y(top, z1)}, {o.X(x2, z1), o.Y(top, z1)}, {o.X(x2, z2), o.Y(top, z2)},
+  c.Polygon({{o.X(x1, z1), o.Y(top, z1)},
+             {o.X(x2, z1), o.Y(top, z1)},
+             {o.X(x2, z2), o.Y(top, z2)},
              {o.X(x1, z2), o.Y(top, z2)}},
             stone::Top(d));
 }
@@ -188,11 +203,13 @@ void NightMaze(Canvas& c, const SpriteSource& s) {
   const std::vector<std::string> maze = BlockMaze(width, depth, 7);
   const float x0 = -static_cast<float>(middle);
   const auto fw = static_cast<float>(width), fd = static_cast<float>(depth);
-  c.Polygon({{o.X(x0, 0), o.Y(0, 0)}, {o.X(x0, fd), o.Y(0, fd)}, {o.X(x0 + fw, fd), o.Y(0, fd)},
+  c.Polygon({{o.X(x0, 0), o.Y(0, 0)},
+             {o.X(x0, fd), o.Y(0, fd)},
+             {o.X(x0 + fw, fd), o.Y(0, fd)},
              {o.X(x0 + fw, 0), o.Y(0, 0)}},
             Mix(0, 8, 3));
   const std::vector<Dweller> dwellers = {{-5, 6, 59, false}, {4, 9, 59, false}, {-3, 11, 59, false},
-                                         {5, 13, 59, false}, {1, 7, 9, false},   {-7, 7, 61, false},
+                                         {5, 13, 59, false}, {1, 7, 9, false},  {-7, 7, 61, false},
                                          {3, 7, 39, true},   {-1, 9, 1, false}};
   const auto centre_x = [&](int i) { return x0 + static_cast<float>(i) + 0.5f; };
   for (const Dweller& w : dwellers)
@@ -207,12 +224,14 @@ void NightMaze(Canvas& c, const SpriteSource& s) {
   const std::array<int, 16> green = ColoursFor(3, s, {0, 8, 9, 10, 11, 12, 13, 14, 15});
   for (int j = depth - 1; j >= 0; --j) {
     for (int i : order) {
-      if (maze[static_cast<size_t>(j)][static_cast<size_t>(i)] == '#') WallBlock(c, o, maze, i, j, x0);
+      if (maze[static_cast<size_t>(j)][static_cast<size_t>(i)] == '#')
+        WallBlock(c, o, maze, i, j, x0);
       for (const Dweller& w : dwellers) {
         if (w.i + middle != i || w.j != j) continue;
         const float z = static_cast<float>(j) + 0.5f;
         // A little larger than life, so they read at this distance.
-        const int cell = std::max(2, static_cast<int>(std::lround(o.focal * 0.7f / (z - o.eye_z) / 16)));
+        const int cell =
+            std::max(2, static_cast<int>(std::lround(o.focal * 0.7f / (z - o.eye_z) / 16)));
         const float lift = w.image == 61 ? 0.25f : 0;  // the rammer floats
         Figure(c, s, w.image, o.X(centre_x(i), z), o.Y(lift, z), cell, green, w.mirrored);
       }
@@ -252,7 +271,9 @@ void WayOut(Canvas& c, const SpriteSource& s) {
   const float z_near = 0.5f, gate = 1.0f;
   Dawn(c, s);
   // The passage through the wall, dark near the eye and lit near the gate.
-  const auto light = [&](float z) { return std::clamp(0.2f + 0.8f * (z - z_near) / (gate - z_near), 0.0f, 1.0f); };
+  const auto light = [&](float z) {
+    return std::clamp(0.2f + 0.8f * (z - z_near) / (gate - z_near), 0.0f, 1.0f);
+  };
   const auto ramp = [&](float z, const std::vector<int>& colours) {
     const float t = light(z) * static_cast<float>(colours.size() - 1) * 4;
     const int step = static_cast<int>(t);
@@ -303,7 +324,8 @@ void HallWall(Canvas& c, int foot) {
     std::vector<std::array<float, 2>> window{{fx - 28, 222}};
     for (int a = 0; a <= 12; ++a) {
       const double t = 3.14159265 * a / 12;
-      window.push_back({fx - static_cast<float>(std::cos(t) * 28), 100 - static_cast<float>(std::sin(t) * 28)});
+      window.push_back(
+          {fx - static_cast<float>(std::cos(t) * 28), 100 - static_cast<float>(std::sin(t) * 28)});
     }
     window.push_back({fx + 28, 222});
     c.Polygon(window, Mix(14, 15, 2));
@@ -319,7 +341,9 @@ void HallFloor(Canvas& c, float wall, unsigned& seed) {
     for (int x = -12; x < 12; ++x) {
       seed = seed * 1103515245u + 12345u;
       const float a = static_cast<float>(x) * 0.5f, b = a + 0.5f, e = std::min(d + 0.4f, wall);
-      c.Polygon({{HallX(a, d), HallRow(d)}, {HallX(b, d), HallRow(d)}, {HallX(b, e), HallRow(e)},
+      c.Polygon({{HallX(a, d), HallRow(d)},
+                 {HallX(b, d), HallRow(d)},
+                 {HallX(b, e), HallRow(e)},
                  {HallX(a, e), HallRow(e)}},
                 stones[(seed >> 16) % 3]);
       c.Line(HallX(a, d), HallRow(d), HallX(a, e), HallRow(e), 6);
@@ -364,13 +388,14 @@ void CreatureHall(Canvas& c, const SpriteSource& s) {
     bool mirrored;
   };
   const Guest guests[] = {
-      {59, -2.2f, 3.6f, 0, false},  {59, 2.2f, 3.6f, 0, false},   {31, -1.35f, 3.3f, 0, false},
-      {61, 0.0f, 3.3f, 0.8f, false}, {31, 1.35f, 3.3f, 0, true},   {1, -0.55f, 2.4f, 0, false},
-      {3, 0.55f, 2.4f, 0, true},    {101, -1.25f, 1.7f, 0, false}, {73, 1.25f, 1.7f, 0, true},
+      {59, -2.2f, 3.6f, 0, false},   {59, 2.2f, 3.6f, 0, false},    {31, -1.35f, 3.3f, 0, false},
+      {61, 0.0f, 3.3f, 0.8f, false}, {31, 1.35f, 3.3f, 0, true},    {1, -0.55f, 2.4f, 0, false},
+      {3, 0.55f, 2.4f, 0, true},     {101, -1.25f, 1.7f, 0, false}, {73, 1.25f, 1.7f, 0, true},
   };
   for (const Guest& g : guests) {
     const int cell = std::max(1, static_cast<int>(std::lround(18.75f / g.d)));
-    Figure(c, s, g.image, HallX(g.x, g.d), HallRow(g.d) - 300 * g.lift / g.d, cell, green, g.mirrored);
+    Figure(c, s, g.image, HallX(g.x, g.d), HallRow(g.d) - 300 * g.lift / g.d, cell, green,
+           g.mirrored);
   }
 }
 

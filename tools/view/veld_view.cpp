@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/core/game.h"
+#include "platform/compose.h"
 #include "platform/errors.h"
 #include "platform/host/headless.h"
-#include "platform/compose.h"
 #include "platform/host/png.h"
 #include "platform/platform.h"
 
@@ -61,8 +61,7 @@ int ToInt(const std::string& text, const std::string& option) {
     size_t used = 0;
     int v = std::stoi(text, &used);
     if (used == text.size()) return v;
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   throw UsageError{option + ": not a whole number: " + text};
 }
 
@@ -87,18 +86,30 @@ int InRange(int v, int low, int high, const std::string& option) {
 }
 
 bool ReadOption(const std::string& arg, const std::string& value, Options& o) {
-  if (arg == "--out") o.out = value;
-  else if (arg == "--seed") o.seed = InRange(ToInt(value, arg), 0, 255, arg);
-  else if (arg == "--grid") o.grid = fs::path(value);
-  else if (arg == "--at") o.at = IntList(value, 2, arg);
-  else if (arg == "--heading") o.heading = InRange(ToInt(value, arg), 0, 359, arg);
-  else if (arg == "--eye") o.eye = ToInt(value, arg);
-  else if (arg == "--floor") o.floor = InRange(ToInt(value, arg), 1, 7, arg);
-  else if (arg == "--frames") o.frames = InRange(ToInt(value, arg), 1, 100000, arg);
-  else if (arg == "--wall-colour") o.wall_colour = value;
-  else if (arg == "--dir") o.dir = value;
-  else if (arg == "--zoom") o.zoom = fs::path(value);
-  else if (arg == "--sprite") o.sprites.push_back(IntList(value, 6, arg));
+  if (arg == "--out")
+    o.out = value;
+  else if (arg == "--seed")
+    o.seed = InRange(ToInt(value, arg), 0, 255, arg);
+  else if (arg == "--grid")
+    o.grid = fs::path(value);
+  else if (arg == "--at")
+    o.at = IntList(value, 2, arg);
+  else if (arg == "--heading")
+    o.heading = InRange(ToInt(value, arg), 0, 359, arg);
+  else if (arg == "--eye")
+    o.eye = ToInt(value, arg);
+  else if (arg == "--floor")
+    o.floor = InRange(ToInt(value, arg), 1, 7, arg);
+  else if (arg == "--frames")
+    o.frames = InRange(ToInt(value, arg), 1, 100000, arg);
+  else if (arg == "--wall-colour")
+    o.wall_colour = value;
+  else if (arg == "--dir")
+    o.dir = value;
+  else if (arg == "--zoom")
+    o.zoom = fs::path(value);
+  else if (arg == "--sprite")
+    o.sprites.push_back(IntList(value, 6, arg));
   else if (arg == "--start") {
     std::vector<int> cr = IntList(value, 2, arg);
     o.start_c = InRange(cr[0], 0, 6, arg);
