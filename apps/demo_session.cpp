@@ -90,14 +90,16 @@ bool CanWriteDemo(const fs::path& file, std::string& error) {
 }
 
 std::optional<DemoHeader> RecordingHeader(const fs::path& game_dir, int32_t clock_centis,
-                                          std::string program, std::string& error) {
+                                          std::string program, Language language,
+                                          std::string& error) {
   System system(nullptr);
   system.SetDirectory(game_dir);
   try {
     Config config = ReadConfig(system);
     return DemoHeader{clock_centis,
                       {config.WallMode, config.KeyMode, config.Speed, config.LaunchFlag},
-                      std::move(program)};
+                      std::move(program),
+                      language};
   } catch (const FatalError& e) {
     error = "cannot record: " + Quoted(game_dir / kConfigFileName) + " cannot be read (" +
             Utf8(e.message) + ")";

@@ -30,7 +30,7 @@ bool CanWriteDemo(const std::filesystem::path& file, std::string& error);
 // there now. Nothing, with a reason, when the file cannot be read.
 std::optional<DemoHeader> RecordingHeader(const std::filesystem::path& game_dir,
                                           int32_t clock_centis, std::string program,
-                                          std::string& error);
+                                          Language language, std::string& error);
 
 // A game directory of its own for one playback: the data files of the
 // player's game directory and a VELDRAKE.CFG as the demo's header gives it,

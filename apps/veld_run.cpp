@@ -38,15 +38,15 @@ constexpr const char* kUsage =
     "                [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE] [--until T]\n"
     "                [--realtime] [--lang ja|en] [--record DEMO] PROGRAM\n"
     "       veld-run [--dir DIR] [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE]\n"
-    "                [--until T] [--realtime] [--lang ja|en] --playdemo DEMO\n"
-    "       veld-run [--dir DIR] [--lang ja|en] --timedemo DEMO\n"
+    "                [--until T] [--realtime] --playdemo DEMO\n"
+    "       veld-run [--dir DIR] --timedemo DEMO\n"
     "       veld-run --play TEXT [--wav FILE.wav] [--lang ja|en]\n"
     "T is virtual seconds from the start of the run (decimal); the clock starts at 00:00:00.00\n"
     "unless --clock sets it. --hold presses one KEY at T1 and holds it until T2: it repeats\n"
     "as a keyboard's key does, 30 times a second after half a second. --record writes the\n"
     "run as a demo; --playdemo plays one back in virtual time (checking every screen checksum),\n"
     "--timedemo as fast as it can, printing the frames, machine and wall seconds. --lang (or\n"
-    "VELD_LANG) chooses the programs' language, Japanese unless en; play a demo back in the\n"
+    "VELD_LANG) chooses the programs' language, Japanese unless en; a demo plays back in the\n"
     "language it was recorded in.\n";
 
 // Longest virtual time a script may name: far beyond any run, far below overflow.
@@ -217,10 +217,11 @@ void CheckPlayAlone(const Options& o, bool dir, bool clock) {
 
 // A demo brings its own clock, keys and program.
 void CheckDemoAlone(const Options& o, bool clock) {
-  if (clock || !o.keys.empty() || !o.holds.empty() || o.record || !o.program.empty())
-    throw UsageError{"a demo's playback takes no --clock, --key, --hold, --record or PROGRAM"};
+  if (clock || !o.keys.empty() || !o.holds.empty() || o.record || !o.program.empty() || o.lang)
+    throw UsageError{
+        "a demo's playback takes no --clock, --key, --hold, --record, --lang or PROGRAM"};
   if (o.timedemo && (o.realtime || o.until || !o.shots.empty() || o.wav || o.text))
-    throw UsageError{"--timedemo takes only --dir and --lang"};
+    throw UsageError{"--timedemo takes only --dir"};
 }
 
 Options ParseArgs(int argc, char** argv) {
@@ -346,7 +347,7 @@ std::optional<veld::DemoRecorder> MakeRecorder(const Options& o, veld::HeadlessH
   std::string error;
   std::optional<veld::DemoHeader> header =
       veld::CanWriteDemo(*o.record, error)
-          ? veld::RecordingHeader(o.dir, o.clock_centis, o.program, error)
+          ? veld::RecordingHeader(o.dir, o.clock_centis, o.program, o.language, error)
           : std::nullopt;
   if (!header) throw std::runtime_error(error);
   return std::optional<veld::DemoRecorder>(std::in_place, host, std::move(*header), &reporter);
@@ -394,7 +395,7 @@ int PlayDemo(const Options& o) {
   RunReporter reporter;
   veld::DemoPlayer player(*demo, o.playdemo->string(), machine, o.timedemo ? nullptr : &reporter);
   veld::Platform platform(player);
-  platform.language = o.language;
+  platform.language = demo->header.language;
   platform.system.SetDirectory(scratch->Path());
   Outputs outputs(host, o);
 

@@ -38,7 +38,7 @@ constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWin
 
 constexpr const char* kUsage =
     "usage: " VELD_FIRST_PROGRAM
-    " [--lang ja|en] [--record DEMO | --playdemo DEMO | --timedemo DEMO]\n";
+    " [--lang ja|en] [--record DEMO] | --playdemo DEMO | --timedemo DEMO\n";
 
 struct Options {
   enum class Mode { Play, Record, PlayDemo, TimeDemo } mode = Mode::Play;
@@ -91,6 +91,9 @@ std::optional<Options> ParseArgs(int argc, char** argv) {
       }
     if (!known) return std::nullopt;
   }
+  // A demo plays back in the language it was recorded in.
+  const bool playback = o.mode == Options::Mode::PlayDemo || o.mode == Options::Mode::TimeDemo;
+  if (playback && o.lang) return std::nullopt;
   return o;
 }
 
@@ -139,7 +142,7 @@ int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file,
            veld::Language language) {
   std::string error;
   std::optional<veld::DemoHeader> header =
-      veld::RecordingHeader(game_dir, host.TimeOfDayCentis(), VELD_FIRST_PROGRAM, error);
+      veld::RecordingHeader(game_dir, host.TimeOfDayCentis(), VELD_FIRST_PROGRAM, language, error);
   if (!header) {
     Say(error);
     return 1;
@@ -163,7 +166,7 @@ int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file,
 }
 
 int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& demo,
-             const fs::path& file, bool timed, veld::Language language) {
+             const fs::path& file, bool timed) {
   std::string error;
   std::unique_ptr<veld::ScratchGameDir> scratch =
       veld::ScratchGameDir::Make(game_dir, demo.header, error);
@@ -175,7 +178,7 @@ int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& de
       host, timed ? veld::SdlPlayback::Pace::Fastest : veld::SdlPlayback::Pace::Recorded);
   veld::DemoPlayer player(demo, file.string(), machine);
   veld::Platform platform(player);
-  platform.language = language;
+  platform.language = demo.header.language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(scratch->Path());
   const auto start = std::chrono::steady_clock::now();
@@ -200,10 +203,8 @@ int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
   switch (o.mode) {
     case Options::Mode::Play: return Run(host, game_dir, o.language);
     case Options::Mode::Record: return Record(host, game_dir, o.file, o.language);
-    case Options::Mode::PlayDemo:
-      return PlayDemo(host, game_dir, *o.demo, o.file, false, o.language);
-    case Options::Mode::TimeDemo:
-      return PlayDemo(host, game_dir, *o.demo, o.file, true, o.language);
+    case Options::Mode::PlayDemo: return PlayDemo(host, game_dir, *o.demo, o.file, false);
+    case Options::Mode::TimeDemo: return PlayDemo(host, game_dir, *o.demo, o.file, true);
   }
   return 1;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/language.h"
 #include "platform/shell.h"
 
 namespace veld {
@@ -28,6 +29,8 @@ struct DemoHeader {
   // VELDRAKE.CFG as the run found it: wall mode, key mode, speed, launch flag.
   std::array<int, 4> config{13, 0, 4, 0};
   std::string program = "VELDOPEN";  // the program the run started with
+  // The programs' language: a playback speaks it too, or its screens differ.
+  Language language = Language::Japanese;
 };
 
 // How a run ended, as the shell reported it.

@@ -198,7 +198,7 @@ class DemoReader {
     ReadHeader();
     while (Expect("an event")) {
       ReadEvent();
-      if (demo_.events.back().kind == DemoEvent::Kind::End) break;
+      if (!demo_.events.empty() && demo_.events.back().kind == DemoEvent::Kind::End) break;
     }
     if (in_.Next(words_)) in_.Fail("nothing may follow the end line");
     return std::move(demo_);
@@ -243,6 +243,16 @@ class DemoReader {
     demo_.header.program = ProgramName();
   }
 
+  // An English run says so right after its header; a Japanese one says
+  // nothing, so its demo reads as it always did.
+  void ReadLanguage() {
+    Want(2, "lang en");
+    if (!demo_.events.empty()) in_.Fail("lang belongs right after the start line");
+    std::optional<Language> language = ParseLanguage(words_[1]);
+    if (!language) in_.Fail("lang: " + std::string(words_[1]) + " is not ja or en");
+    demo_.header.language = *language;
+  }
+
   std::string ProgramName() {
     if (!Known(programs_, words_[1])) in_.Fail("no program is called " + std::string(words_[1]));
     return std::string(words_[1]);
@@ -265,6 +275,8 @@ class DemoReader {
       Add(DemoEvent::Kind::Timer).clock_centis = *clock;
     } else if (word == "screen") {
       ReadScreen();
+    } else if (word == "lang") {
+      ReadLanguage();
     } else if (word == "run") {
       Want(2, "run PROGRAM");
       Add(DemoEvent::Kind::Program).text = ProgramName();
@@ -372,6 +384,7 @@ std::string FormatDemo(const Demo& demo) {
   text += "config " + std::to_string(h.config[0]) + " " + std::to_string(h.config[1]) + " " +
           std::to_string(h.config[2]) + " " + std::to_string(h.config[3]) + "\n";
   text += "start " + h.program + "\n";
+  if (h.language == Language::English) text += "lang en\n";
   size_t width = 0;  // of the line of call tokens being written
   for (const DemoEvent& e : demo.events) {
     std::string item = EventText(e);

@@ -46,6 +46,17 @@ TEST(DemoText, EveryKindOfEventReadsBackAsWritten) {
   EXPECT_EQ(FormatDemo(demo), text);
 }
 
+// An English run says so after its header; a Japanese one, as every demo
+// before the line existed, says nothing.
+TEST(DemoText, TheLanguageFollowsTheStartLineOnlyWhenEnglish) {
+  const std::string text = kHeader + "lang en\nt\nend ended 0123456789abcdef\n";
+  Demo demo = ReadDemo(text, kPrograms);
+  EXPECT_EQ(demo.header.language, Language::English);
+  EXPECT_EQ(FormatDemo(demo), text);
+  demo.header.language = Language::Japanese;
+  EXPECT_EQ(FormatDemo(demo), kHeader + "t\nend ended 0123456789abcdef\n");
+}
+
 TEST(DemoText, CommentsAndBlankLinesAndCrLfAreRead) {
   const Demo demo = ReadDemo(
       "# from a bug report\r\n" + kHeader + "\r\n1t\r\n# here\nend ended 0000000000000000\r\n",
@@ -96,6 +107,8 @@ TEST(DemoText, ABadFileIsRefusedAtTheLineThatShowsIt) {
       {"a short checksum", kHeader + "t\nscreen 1 12345\n" + end, 6, "16 hexadecimal digits"},
       {"an unknown end", kHeader + "t\nend vanished 0123456789abcdef\n", 6, "ended|fatal"},
       {"more after the end", kHeader + "t\n" + end + "t\n", 7, "nothing may follow"},
+      {"no such language", kHeader + "lang fr\n" + end, 5, "not ja or en"},
+      {"a language after the calls", kHeader + "t\nlang en\n" + end, 6, "right after the start"},
   };
   for (const Bad& bad : cases) {
     try {

@@ -296,6 +296,19 @@ TEST_F(VeldRun, ARecordedRunPlaysBackAndLeavesTheGameDirectoryAlone) {
   EXPECT_EQ(after, files) << "the playback left files behind";
 }
 
+// An English run's demo says so, and plays back in English by itself.
+TEST_F(VeldRun, AnEnglishDemoPlaysBackInEnglish) {
+  dir_.Put("VELDRAKE.CFG", "13\r\n0\r\n4\r\n0\r\n");
+  RunOutcome recorded = Run({"--lang", "en", "--key", "1= ", "--until", "6", "--record", "en.dem",
+                             "--text", "recorded.txt", "VELDOPEN"});
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  EXPECT_THAT(ReadFile(In("en.dem")), HasSubstr("\nstart VELDOPEN\nlang en\n"));
+  RunOutcome played = Run({"--playdemo", "en.dem", "--text", "played.txt"});
+  EXPECT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(ReadLines(In("played.txt")), ReadLines(In("recorded.txt")));
+  EXPECT_EQ(Run({"--playdemo", "en.dem", "--lang", "en"}).status, 2);  // the demo's own
+}
+
 TEST_F(VeldRun, ADemoThatCannotBePlayedGetsOneLineNamingFileAndLine) {
   dir_.Put("cut.dem", "VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n1t*50\n");
   dir_.Put("odd.dem",

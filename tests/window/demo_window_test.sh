@@ -83,12 +83,15 @@ key() {
 key 3                       # the title spins
 key 3 space                 # floor 1, its tune playing
 key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
-# Standing still until the creatures win: from twenty seconds to a minute
-# or two by the maze. The window's own screenshot key (F12, no key of the
-# programs) shows when the continue question has come; x ends the
-# game-over wait before it.
+# Wandering until the enemies win: one press of 8 walks until the next key,
+# one of 6 turns, so the player goes about the maze and meets them sooner
+# than standing still would (the clock, and so the maze, is the real one).
+# The window's own screenshot key (F12, no key of the programs) shows when
+# the continue question has come; the next 8 or 6 ends the game-over wait
+# before it.
 question=""
-for _ in $(seq 150); do
+walk=8
+for _ in $(seq 300); do
   rm -f "$work"/game/VELD*.PNG
   key 0.3 F12
   shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
@@ -96,7 +99,8 @@ for _ in $(seq 150); do
     question=yes
     break
   fi
-  key 1 x
+  key 1 "$walk"
+  if [ "$walk" = 8 ]; then walk=6; else walk=8; fi
 done
 [ -n "$question" ] || fail "the continue question never came"
 rm -f "$work"/game/VELD*.PNG
