@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/host/voice.h"
+#include "platform/host/ticked_voice.h"
 #include "platform/music.h"
 
 namespace veld {
@@ -36,33 +36,20 @@ class DeferredTicks {
   // start of each slice and returns the ticks due so far.
   template <typename CountTick>
   void Fill(float* out, int n, CountTick&& count_tick) {
-    while (n > 0) {
-      if (pos_ == kSlice) {
-        const uint64_t due = count_tick();
-        const uint64_t heard = std::min(due > kDelay ? due - kDelay : 0, Applied());
-        const int frequency =
-            heard == 0 ? 0 : frequency_[heard % kRing].load(std::memory_order_relaxed);
-        voice_.Render(frequency, slice_.data(), kSlice);
-        pos_ = 0;
-      }
-      const int take = std::min(n, kSlice - pos_);
-      std::copy_n(slice_.data() + pos_, take, out);
-      pos_ += take;
-      out += take;
-      n -= take;
-    }
+    voice_.FillSlices(out, n, [&] {
+      const uint64_t due = count_tick();
+      const uint64_t heard = std::min(due > kDelay ? due - kDelay : 0, Applied());
+      return heard == 0 ? 0 : frequency_[heard % kRing].load(std::memory_order_relaxed);
+    });
   }
 
  private:
-  static constexpr int kSlice = SquareVoice::kSamplesPerTick;
   static constexpr uint64_t kRing = 64;  // far more than kDelay plus a buffer's ticks
 
   Music& music_;
   std::array<std::atomic<int>, kRing> frequency_{};
   std::atomic<uint64_t> applied_{0};
-  SquareVoice voice_;
-  std::array<float, kSlice> slice_{};
-  int pos_ = kSlice;
+  TickedVoice voice_;
 };
 
 }  // namespace veld

@@ -21,10 +21,19 @@ class TickedVoice {
   // straddle two requests.
   template <typename Tick>
   void Fill(const Music& music, float* out, int n, Tick&& tick) {
+    FillSlices(out, n, [&] {
+      tick();
+      return music.VoiceFrequency();
+    });
+  }
+
+  // The slicing alone: `next_frequency` is asked at the start of each slice
+  // for the frequency it sounds.
+  template <typename NextFrequency>
+  void FillSlices(float* out, int n, NextFrequency&& next_frequency) {
     while (n > 0) {
       if (pos_ == kSlice) {
-        tick();
-        voice_.Render(music.VoiceFrequency(), slice_.data(), kSlice);
+        voice_.Render(next_frequency(), slice_.data(), kSlice);
         pos_ = 0;
       }
       const int take = std::min(n, kSlice - pos_);
