@@ -28,8 +28,8 @@ through the DevTools protocol and checks, in one run:
   a demo that the native veld-run plays back with every checksum equal; a
   demo recorded natively (title, play, the settings dialog) plays in the
   page to its end with the player's keys ignored and the stored settings
-  untouched; Esc stops a playback; a cut-short file shows the native
-  build's one-line error;
+  untouched; Esc stops a playback; a cut-short file and a changed
+  checksum show the native build's one-line error;
 - the replays of tests/replays in the browser's WebAssembly, checkpoint by
   checkpoint as the native build recorded them;
 - a reload with the server stopped: the offline copy still plays;
@@ -1127,10 +1127,11 @@ def choose_file(page, path):
 
 
 def check_demo_playback(page, native, folder):
-    """A cut-short demo chosen with "Play demo…" gets the native build's
-    one-line error; a demo recorded natively, dropped on the page, plays to
-    its end with the player's keys ignored and the stored settings as they
-    were; Esc stops a second playback; "Back to the game" plays again."""
+    """A cut-short demo chosen with "Play demo…" and a dropped one with a
+    changed checksum get the native build's one-line error; a demo recorded
+    natively, dropped on the page, plays to its end with the player's keys
+    ignored and the stored settings as they were; Esc stops a second
+    playback; "Back to the game" plays again."""
     text, native_lines = record_natively(native, folder)
     broken = os.path.join(folder, "broken.dem")
     with open(broken, "w") as f:
@@ -1144,6 +1145,20 @@ def check_demo_playback(page, native, folder):
     if outcome != 0 or want not in said or "\n" in want:
         raise Failure(f"the cut-short demo: the page says {said!r}, natively {want!r}")
     log(f"a cut-short demo on the page: {said}")
+
+    # A changed checksum: the playback diverges there, said as natively.
+    changed = re.sub(r"\nscreen 1 [0-9a-f]{16}\n", "\nscreen 1 0123456789abcdef\n", text, count=1)
+    with open(os.path.join(folder, "changed.dem"), "w") as f:
+        f.write(changed)
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "changed.dem"],
+                         cwd=folder, capture_output=True, text=True, timeout=60)
+    want = run.stderr.strip().splitlines()[-1].split("veld-run: ", 1)[-1]
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "changed.dem", changed)
+    outcome, said = demo_result(page, 10, "the changed demo")
+    if changed == text or outcome != 0 or said != want or "diverged" not in said:
+        raise Failure(f"the changed demo: the page says {said!r}, natively {want!r}")
+    log(f"a changed checksum on the page: {said}")
 
     stored = page.evaluate(STORED_SETTINGS)
     page.evaluate("VeldDemo.result = null")

@@ -78,6 +78,7 @@ var VeldDemo = {
     VeldDemo.result = null;
     Veld.element('demo-stop').hidden = false;
     VeldDemo.note('Playing ' + name + '… (Esc stops it)');
+    Veld.say('sound', 'Sound: off while a demo plays.');
     Veld.module.playDemo(name, bytes);
     Veld.wake();
   },
