@@ -24,6 +24,12 @@ through the DevTools protocol and checks, in one run:
 - play without Web Audio, on the timer; no deprecation warning;
 - 1366 x 768 and 390 x 844 screens filled; touch controls that start the
   title, change the settings and walk while held; a game controller;
+- demos: the page's "Save demo" in play and after the farewell downloads
+  a demo that the native veld-run plays back with every checksum equal; a
+  demo recorded natively (title, play, the settings dialog) plays in the
+  page to its end with the player's keys ignored and the stored settings
+  untouched; Esc stops a playback; a cut-short file and a changed
+  checksum show the native build's one-line error;
 - the replays of tests/replays in the browser's WebAssembly, checkpoint by
   checkpoint as the native build recorded them;
 - a reload with the server stopped: the offline copy still plays;
@@ -69,7 +75,7 @@ TITLE = "Hit [SPACE] to START"
 # files, uncompressed, as the plain server sent them.
 BYTES_BEFORE = 1_646_922
 # The site folder holds exactly these (and a .gz beside each compressible).
-SITE_FILES = {"index.html", "veld.css", "veld-page.js", "veld.js", "veld.wasm", "veld.data",
+SITE_FILES = {"index.html", "veld.css", "veld-page.js", "veld-demo.js", "veld.js", "veld.wasm", "veld.data",
               "veld-audio.js", "veld-sw.js", "veld.webmanifest", "veld-192.png", "veld-384.png"}
 
 
@@ -1024,6 +1030,167 @@ HIDDEN_SECONDS = 30
 NATIVE = "native (veld-bench): BM_TitleFrame 43 us, BM_FrameStep 88 us, BM_Present (compose) 129 us"
 
 
+# --- Demos -------------------------------------------------------------------
+
+DEMO_NAME = re.compile(r"veld-\d{8}-\d{4}\.dem")
+
+
+def save_demo(page, browser_target, folder, what):
+    """Clicks "Save demo" and waits for the file the browser downloads (each
+    into a folder of its own, so two in one minute keep their name)."""
+    into = os.path.join(folder, "downloads-" + what.replace(" ", "-"))
+    os.makedirs(into)
+    browser_target.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=into)
+    page.evaluate("document.getElementById('demo-save').click(), 1")
+    name = page.evaluate("VeldDemo.saved ? VeldDemo.saved.name : ''")
+    if not DEMO_NAME.fullmatch(name or ""):
+        raise Failure(f"Save demo {what} gave no file named like veld-YYYYMMDD-HHMM.dem: {name!r}")
+    path = os.path.join(into, name)
+    end = time.monotonic() + 10
+    while not os.path.exists(path):
+        if time.monotonic() > end:
+            raise Failure(f"Save demo {what}: no {name} was downloaded (the folder holds "
+                          f"{os.listdir(into)})")
+        time.sleep(0.05)
+    return path
+
+
+def play_natively(native, path, what):
+    """veld-run's playback in virtual time: every checksum equal, or it says
+    where it diverged and fails."""
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", path],
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        raise Failure(f"the demo saved {what} does not play back natively: {run.stderr.strip()}")
+    return run.stderr.strip().splitlines()[-1]  # how the run ended
+
+
+def check_saved_demo(page, browser_target, native, folder, what, ends, holds):
+    path = save_demo(page, browser_target, folder, what)
+    with open(path) as f:
+        text = f.read()
+    last = text.rstrip("\n").rsplit("\n", 1)[-1]
+    if not last.startswith(f"end {ends} ") or holds not in text:
+        raise Failure(f"the demo saved {what} has no {holds!r} or ends {last!r}, not 'end {ends}'")
+    said = play_natively(native, path, what)
+    seconds = text.count("\nscreen ")
+    log(f"Save demo {what}: {os.path.basename(path)}, {len(text)} bytes, {seconds} s; veld-run "
+        f"--playdemo found all {seconds + 1} checksums equal ({said})")
+
+
+NATIVE_DEMO_KEYS = ["1= ", "4=s", "5=1", "6=1", "7=9"]  # title, play, the settings dialog
+NATIVE_DEMO_SECONDS = 8
+
+
+def record_natively(native, folder):
+    """A demo recorded by veld-run from a key script, in a folder of its own
+    (the settings dialog writes its VELDRAKE.CFG)."""
+    game = os.path.join(folder, "demo-game")
+    os.makedirs(game)
+    for name in os.listdir(os.path.join(native, "game")):
+        if name.startswith("VELDPIC") or name in ("VELDRAKE.DAT", "VELDRAKE.BGM", "VELDRAKE.CFG"):
+            shutil.copy(os.path.join(native, "game", name), game)
+    path, text = os.path.join(folder, "native.dem"), os.path.join(folder, "native.txt")
+    args = [os.path.join(native, "game", "veld-run"), "--dir", game, "--record", path, "--text", text,
+            "--until", str(NATIVE_DEMO_SECONDS)]
+    for key in NATIVE_DEMO_KEYS:
+        args += ["--key", key]
+    subprocess.run(args + ["VELDOPEN"], check=True, capture_output=True, timeout=60)
+    with open(path) as f, open(text) as t:
+        return f.read(), [line.rstrip() for line in t if line.strip()]
+
+
+def drop_file(page, name, text):
+    page.evaluate(f"""(() => {{
+      const files = new DataTransfer();
+      files.items.add(new File([{json.dumps(text)}], {json.dumps(name)}));
+      document.body.dispatchEvent(new DragEvent('drop', {{dataTransfer: files, bubbles: true, cancelable: true}}));
+      return 1;
+    }})()""")
+
+
+def demo_result(page, timeout, what):
+    if not page.wait_for("VeldDemo.result !== null", timeout, poll=0.05):
+        raise Failure(f"{what}: the page reported no end of the playback; it says "
+                      + page.evaluate("document.getElementById('demo-note').textContent"))
+    return page.evaluate("[VeldDemo.result.outcome, document.getElementById('demo-note').textContent]")
+
+
+STORED_SETTINGS = ("[Array.from(FS.readFile('/saved/VELDRAKE.CFG')).join(), "
+                   "Array.from(FS.readFile('/game/VELDRAKE.CFG')).join()]")
+
+
+def choose_file(page, path):
+    document = page.call("DOM.getDocument")["root"]["nodeId"]
+    node = page.call("DOM.querySelector", nodeId=document, selector="#demo-file")["nodeId"]
+    page.call("DOM.setFileInputFiles", nodeId=node, files=[path])
+
+
+def check_demo_playback(page, native, folder):
+    """A cut-short demo chosen with "Play demo…" and a dropped one with a
+    changed checksum get the native build's one-line error; a demo recorded
+    natively, dropped on the page, plays to its end with the player's keys
+    ignored and the stored settings as they were; Esc stops a second
+    playback; "Back to the game" plays again."""
+    text, native_lines = record_natively(native, folder)
+    broken = os.path.join(folder, "broken.dem")
+    with open(broken, "w") as f:
+        f.write("".join(text.splitlines(True)[:6]))
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "broken.dem"],
+                         cwd=folder, capture_output=True, text=True, timeout=60)
+    want = run.stderr.strip().split("veld-run: ", 1)[-1]
+    page.evaluate("VeldDemo.result = null")
+    choose_file(page, broken)
+    outcome, said = demo_result(page, 10, "the cut-short demo")
+    if outcome != 0 or want not in said or "\n" in want:
+        raise Failure(f"the cut-short demo: the page says {said!r}, natively {want!r}")
+    log(f"a cut-short demo on the page: {said}")
+
+    # A changed checksum: the playback diverges there, said as natively.
+    changed = re.sub(r"\nscreen 1 [0-9a-f]{16}\n", "\nscreen 1 0123456789abcdef\n", text, count=1)
+    with open(os.path.join(folder, "changed.dem"), "w") as f:
+        f.write(changed)
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "changed.dem"],
+                         cwd=folder, capture_output=True, text=True, timeout=60)
+    want = run.stderr.strip().splitlines()[-1].split("veld-run: ", 1)[-1]
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "changed.dem", changed)
+    outcome, said = demo_result(page, 10, "the changed demo")
+    if changed == text or outcome != 0 or said != want or "diverged" not in said:
+        raise Failure(f"the changed demo: the page says {said!r}, natively {want!r}")
+    log(f"a changed checksum on the page: {said}")
+
+    stored = page.evaluate(STORED_SETTINGS)
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "native.dem", text)
+    time.sleep(1)
+    for key in "e 8s":  # the player's keys reach nothing while a demo plays
+        page.char_key(key)
+        time.sleep(0.2)
+    outcome, said = demo_result(page, NATIVE_DEMO_SECONDS + 10, "the native demo")
+    if outcome != 1:
+        raise Failure(f"the native demo did not play to its end on the page: {said}")
+    shown = [line.rstrip() for line in page.evaluate("Veld.text()").splitlines() if line.strip()]
+    if shown != native_lines:
+        raise Failure(f"the playback's last text layer is {shown}, natively {native_lines}")
+    if page.evaluate(STORED_SETTINGS) != stored:
+        raise Failure("the playback changed the page's stored VELDRAKE.CFG")
+    log(f"a native demo dropped on the page: {said}; the stored settings stayed as they were")
+
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "native.dem", text)
+    time.sleep(1)
+    page.key("Escape", "Escape", 27)
+    outcome, said = demo_result(page, 5, "Esc in a playback")
+    if outcome != 2:
+        raise Failure(f"Esc did not stop the playback: {said}")
+    log(f"Esc in a playback: {said}")
+    page.evaluate("window.veldOld = true; document.getElementById('demo-back').click(), 1")
+    wait_ready(page)
+    wait_text(page, TITLE, 10, "the title after \"Back to the game\"")
+    log("Back to the game: the page loads again and plays from the title")
+
+
 def watch_page(page):
     page.call("Page.addScriptToEvaluateOnNewDocument", source=(
         "window.veldViolations = []; document.addEventListener('securitypolicyviolation', "
@@ -1076,6 +1243,9 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     turn_right(page)
     starved = page.evaluate("Veld.starved")
     play, play_cpu = frame_figures(page, "play", 4, cpu)
+    demo_start = time.monotonic()
+    check_saved_demo(page, browser_target, native, folder, "in play", "closed", "\nrun VELDRAKE\n")
+    demo_seconds = time.monotonic() - demo_start
     gap = page.evaluate("Veld.starved") - starved
     log(f"sound in play: {gap} samples of silence the worklet had to fill in 4 s")
     if gap > 4800:
@@ -1113,6 +1283,12 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     press_until(page, "e", shows(TITLE), "the title after \"e\" in play")
     check_aspect_toggle(page)
     check_farewell(page)
+    demo_start = time.monotonic()
+    check_saved_demo(page, browser_target, native, folder, "after the farewell", "ended",
+                     "\nkey e\n")
+    check_demo_playback(page, native, folder)
+    demo_seconds += time.monotonic() - demo_start
+    log(f"the demos' checks took {demo_seconds:.1f} s")
     check_fatal_error(page)
     check_broken_settings(page, native, folder)
     check_language_switch(page)

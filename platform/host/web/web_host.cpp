@@ -40,15 +40,22 @@ WebHost::~WebHost() { current_ = nullptr; }
 void WebHost::Attach(Platform& platform) {
   platform_ = &platform;
   ticker_ = std::make_unique<WebTicker>(platform.music);
-  if (!veld_web_storage_ok() || !store_.Restore())
-    std::fprintf(stderr, "VELDRAKE.CFG cannot be kept in this browser's storage\n");
+  RestoreSettings();
   awake_since_ = Now();
   refresh_.Start(awake_since_);
+}
+
+void WebHost::RestoreSettings() {
+  if (restored_) return;
+  restored_ = true;
+  if (!veld_web_storage_ok() || !store_.Restore())
+    std::fprintf(stderr, "VELDRAKE.CFG cannot be kept in this browser's storage\n");
 }
 
 uint64_t WebHost::PlayTicks() const { return ticker_ ? ticker_->Ticks() : 0; }
 
 void WebHost::Pump() {
+  if (stop_asked_) throw HostStop{HostStop::Why::Closed};
   if (finished_ || suspended_) return;
   double now = Now();
   while (!keys_.empty()) {
@@ -103,7 +110,7 @@ double WebHost::NextWakeMs(double now) {
 // wakes the module, and it sleeps again until the page is back.
 void WebHost::SleepWhileSuspended() {
   work_ms_ += Now() - awake_since_;
-  while (suspended_) veld_web_wait(-1);
+  while (suspended_ && !stop_asked_) veld_web_wait(-1);
   awake_since_ = Now();
   last_frame_ = -1;  // the time away is no frame's interval
 }
@@ -175,11 +182,15 @@ const std::string& WebHost::TextLines() {
   return text_lines_;
 }
 
-void WebHost::Finish(const ShellResult& result) {
+void WebHost::Halt() {
   ticker_->Stop();
   finished_ = true;
-  display_.Show(platform_->screen);
   store_.SaveIfChanged();
+}
+
+void WebHost::Finish(const ShellResult& result) {
+  Halt();
+  display_.Show(platform_->screen);
   const std::string& lines = TextLines();
   bool fatal = result.how == ShellResult::How::Fatal;
   if (fatal) std::fprintf(stderr, "%s\n", ErrorReport(result.error).c_str());

@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
   },
   veld_web_persist: function() { Veld.persist(); },
   veld_web_finish: function(lines, fatal) { Veld.finish(UTF8ToString(lines), fatal != 0); },
+  veld_web_demo_done: function(message, outcome) { VeldDemo.done(UTF8ToString(message), outcome); },
   veld_web_frame: function(work, interval) { Veld.frame(work, interval); },
   veld_web_sound_wanted: function() { Veld.soundWanted(); },
   veld_web_storage_ok: function() { return Veld.storageOk ? 1 : 0; },

@@ -23,6 +23,10 @@ void veld_web_frame(double work_ms, double interval_ms);
 // Music is to play while the tick runs on the timer: the page starts the
 // audio again if it rested it during a silence.
 void veld_web_sound_wanted();
+// A demo's playback is over: `outcome` 1 when it played to its end with
+// every checksum equal, 0 when it diverged or could not be played (the
+// message says where, FILE:LINE: ...), 2 when the page stopped it.
+void veld_web_demo_done(const char* message, int outcome);
 // Whether the persistent storage could be read at start.
 int veld_web_storage_ok();
 }

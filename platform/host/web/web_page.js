@@ -21,6 +21,19 @@ Veld.module = {
 
   suspend: function(on) { Module._veld_web_suspend(on ? 1 : 0); },
 
+  // Demos (veld-demo.js): the page's run so far as a demo file's text, a
+  // demo to play (its bytes, under the file's name), the playback's stop.
+  demoText: function() { return UTF8ToString(Module._veld_web_demo()); },
+  playDemo: function(name, bytes) {
+    var nameBytes = name.length * 3 + 1;  // UTF-8 of any UTF-16 text, and its end
+    var at = Module._malloc(nameBytes + bytes.length);
+    stringToUTF8(name, at, nameBytes);
+    HEAPU8.set(bytes, at + nameBytes);
+    Module._veld_web_play_demo(at, at + nameBytes, bytes.length);
+    Module._free(at);
+  },
+  stopDemo: function() { Module._veld_web_stop_demo(); },
+
   // The picture's words as image data, over the module's memory itself (made
   // anew only when the memory has grown or the picture moved).
   image: function(pixels) {
