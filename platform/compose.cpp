@@ -7,9 +7,17 @@
 #include "platform/font.h"
 #include "platform/screen.h"
 
+// The shuffle path: SSSE3 where the processor has it (asked at run time),
+// and WebAssembly's 128-bit SIMD, which carries the same intrinsics, when
+// the module is built with it.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define VELD_X86 1
+#define VELD_SHUFFLE 1
+#define VELD_SHUFFLE_TARGET __attribute__((target("ssse3")))
+#elif defined(__wasm_simd128__) && defined(__SSSE3__)
+#include <tmmintrin.h>
+#define VELD_SHUFFLE 1
+#define VELD_SHUFFLE_TARGET
 #endif
 
 namespace veld {
@@ -64,7 +72,7 @@ class PairComposer {
   std::array<uint64_t, 256> pairs_;
 };
 
-#ifdef VELD_X86
+#ifdef VELD_SHUFFLE
 // Sixteen pixels per step: each of the three colour bytes of the words has
 // its own 16-entry table in a register, looked up for all sixteen indices by
 // one shuffle, and the byte planes are interleaved back into words with the
@@ -81,8 +89,7 @@ struct ShuffleTables {
   }
 };
 
-__attribute__((target("ssse3"))) void ShuffleBand(const ShuffleTables& t, const uint8_t* src,
-                                                  uint32_t* out) {
+VELD_SHUFFLE_TARGET void ShuffleBand(const ShuffleTables& t, const uint8_t* src, uint32_t* out) {
   const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte0));
   const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte1));
   const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte2));
@@ -105,8 +112,12 @@ __attribute__((target("ssse3"))) void ShuffleBand(const ShuffleTables& t, const 
 }
 
 bool HasShuffle() {
+#ifdef __wasm__
+  return true;  // a module built with SIMD runs only where SIMD is
+#else
   static const bool has = __builtin_cpu_supports("ssse3");
   return has;
+#endif
 }
 #endif
 
@@ -204,7 +215,7 @@ void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out) {
 }
 
 void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out) {
-#ifdef VELD_X86
+#ifdef VELD_SHUFFLE
   if (HasShuffle()) {
     const ShuffleTables tables(c.page);
     ComposeBands(screen, c.text, out,

@@ -11,7 +11,7 @@ class Screen;
 // Writes 640 x 400 pixels, row by row, as 0xAARRGGBB words (alpha 0xFF).
 void ComposeRgba(const Screen& screen, uint32_t* out);
 // The same picture without processor-specific instructions, as builds for
-// other processors (the browser's included) compose it.
+// other processors (and a browser's module built without SIMD) compose it.
 void ComposeRgbaPortable(const Screen& screen, uint32_t* out);
 
 // The same picture as words whose bytes in memory are R, G, B, A: a browser

@@ -671,6 +671,12 @@ def canvas_row_has_text(rgb, row):
     return found
 
 
+def next_frames(page):
+    """Two animation frames on: the picture the module handed over last is
+    on the canvas."""
+    page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))")
+
+
 def check_end_lines(page, needle, kind):
     lines, cls, width = page_lines(page)
     if needle not in lines or kind not in cls:
@@ -686,6 +692,7 @@ def check_farewell(page):
     press_until(page, "e", "Veld.ended", "the end of the title program")
     farewell = "おつかれさまでした...。"
     lines = check_end_lines(page, farewell, "farewell")
+    next_frames(page)
     if not canvas_row_has_text(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 1):
         raise Failure("the canvas does not show the farewell line")
     log(f"the farewell on the canvas and in the page's text: {lines.strip()}")
@@ -699,6 +706,7 @@ def check_fatal_error(page):
     page.evaluate("FS.unlink('/game/VELDRAKE.DAT'), 1")
     press_until(page, " ", "Veld.ended", "the end after the file error")
     lines = check_end_lines(page, "ファイルが見つかりません(ERR=53)", "fatal")
+    next_frames(page)
     rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
     rows = [r for r in range(1, 26) if canvas_row_has_text(rgb, r)]
     if len(rows) < len(lines.strip().splitlines()):
@@ -999,6 +1007,14 @@ def check_replays(page, url):
                               f"{expected.splitlines()[0]!r}; the page shows:\n{got}")
         log(f"replay {name}: all {len(want)} checkpoints as in the native build "
             f"({time.monotonic() - start:.1f} s)")
+    # The page's compose (SIMD, canvas byte order) and the portable one
+    # gave the hashed picture's pixels at every checkpoint.
+    mismatches = page.evaluate("Module.ccall('veld_replay_compose_mismatches', 'number', [], [])")
+    if mismatches:
+        raise Failure(f"at {mismatches} checkpoints the page's or the portable compose differed "
+                      "from the hashed picture")
+    log("composes: the page's (SIMD, canvas byte order) and the portable one gave the same pixels "
+        "at every checkpoint")
 
 
 # --- Offline ----------------------------------------------------------------

@@ -216,34 +216,52 @@ var Veld = {
     Veld.drawPicture();
   },
 
-  // The module has composed a new picture (web_library.js); it is drawn at
-  // the browser's next animation frame, once, however often it changed.
-  present: function(pixels) {
+  // The module has composed a new picture (web_library.js), of which the
+  // rectangle x, y, w, h changed; it is drawn at the browser's next
+  // animation frame, once, however often it changed, and only the part that
+  // changed meanwhile (the browser then composites only that part too).
+  present: function(pixels, x, y, w, h) {
     Veld.picture = pixels;
+    var d = Veld.dirty;
+    if (d.empty) {
+      d.x0 = x; d.y0 = y; d.x1 = x + w; d.y1 = y + h; d.empty = false;
+    } else {
+      d.x0 = Math.min(d.x0, x); d.y0 = Math.min(d.y0, y);
+      d.x1 = Math.max(d.x1, x + w); d.y1 = Math.max(d.y1, y + h);
+    }
     if (!Veld.running) Promise.resolve().then(Veld.firstPicture);
     if (Veld.framePending) return;
     Veld.framePending = true;
     requestAnimationFrame(Veld.drawFrame);
   },
 
+  dirty: { empty: true, x0: 0, y0: 0, x1: 0, y1: 0 },
+
   drawFrame: function() {
     Veld.framePending = false;
     var start = performance.now();
-    Veld.drawPicture();
+    var d = Veld.dirty;
+    if (!d.empty) Veld.drawPicture(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    d.empty = true;
     Veld.drawMs += performance.now() - start;
   },
 
-  // The module's words are the canvas's bytes: put as they are.
-  drawPicture: function() {
+  // The module's words are the canvas's bytes: put as they are, the whole
+  // picture unless a rectangle is given.
+  drawPicture: function(x, y, w, h) {
     if (!Veld.picture || !Veld.context) return;
+    if (w === undefined) {
+      x = 0; y = 0; w = Veld.WIDTH; h = Veld.HEIGHT;
+    }
     var image = Veld.module.image(Veld.picture);
     if (Veld.factor === 1) {
-      Veld.context.putImageData(image, 0, 0);
+      Veld.context.putImageData(image, 0, 0, x, y, w, h);
       return;
     }
-    Veld.sourceContext.putImageData(image, 0, 0);
+    var f = Veld.factor;
+    Veld.sourceContext.putImageData(image, 0, 0, x, y, w, h);
     Veld.context.imageSmoothingEnabled = false;
-    Veld.context.drawImage(Veld.source, 0, 0, Veld.canvas.width, Veld.canvas.height);
+    Veld.context.drawImage(Veld.source, x, y, w, h, x * f, y * f, w * f, h * f);
   },
 
   toggleAspect: function() {
