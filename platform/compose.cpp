@@ -1,5 +1,6 @@
 #include "platform/compose.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -148,41 +149,44 @@ inline void DrawByte(uint8_t bits, Words4 colour, uint32_t* dst) {
   Blend4(kByteMasks.of[bits] + 4, colour, dst + 4);
 }
 
-// Only the glyph's foreground pixels are drawn: the text layer has no
-// background, so the graphics show around and through the characters.
-void DrawHalfGlyph(HalfGlyph rows, Words4 colour, uint32_t* out) {
-  for (int r = 0; r < 16; ++r, out += Screen::kWidth)
-    if (rows[r]) DrawByte(rows[r], colour, out);
-}
-
-void DrawFullGlyph(FullGlyph rows, bool both_halves, Words4 colour, uint32_t* out) {
-  for (int r = 0; r < 16; ++r, out += Screen::kWidth) {
-    if (!rows[r]) continue;
-    DrawByte(uint8_t(rows[r] >> 8), colour, out);
-    if (both_halves) DrawByte(uint8_t(rows[r]), colour, out + 8);
-  }
-}
-
 bool ShowsNothing(const TextCell& cell) {
   return cell.part == 2 || (cell.part == 0 && cell.code == ' ');
 }
 
-using TextWords = std::array<uint32_t, 8>;
-
-// Blank cells, and so rows of them, cost no drawing.
-void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out) {
+// Calls draw(bits, colour, x, y) for every glyph row byte of a text row
+// that shows something: the byte's eight pixels start at x, y of the row's
+// band, and only its set bits are foreground. The text layer has no
+// background, so the graphics show around and through the characters, and
+// blank cells, and so rows of them, cost no drawing.
+template <typename Draw>
+void ForEachGlyphByte(const Screen& screen, int row, Draw draw) {
   for (int col = 1; col <= Screen::kColumns; ++col) {
     const TextCell& cell = screen.Cell(row, col);
     if (ShowsNothing(cell)) continue;
-    uint32_t* at = out + (col - 1) * 8;
-    const uint32_t word = text[cell.colour & 7];
-    const Words4 colour = {word, word, word, word};
+    const int x = (col - 1) * 8, colour = cell.colour & 7;
     if (cell.part == 0) {
-      DrawHalfGlyph(HalfWidthGlyph(uint8_t(cell.code)), colour, at);
-    } else {
-      DrawFullGlyph(FullWidthGlyph(cell.code), col < Screen::kColumns, colour, at);
+      const HalfGlyph rows = HalfWidthGlyph(uint8_t(cell.code));
+      for (int r = 0; r < 16; ++r)
+        if (rows[r]) draw(rows[r], colour, x, r);
+      continue;
+    }
+    const FullGlyph rows = FullWidthGlyph(cell.code);
+    const bool both_halves = col < Screen::kColumns;
+    for (int r = 0; r < 16; ++r) {
+      if (!rows[r]) continue;
+      draw(uint8_t(rows[r] >> 8), colour, x, r);
+      if (both_halves && uint8_t(rows[r])) draw(uint8_t(rows[r]), colour, x + 8, r);
     }
   }
+}
+
+using TextWords = std::array<uint32_t, 8>;
+
+void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out) {
+  ForEachGlyphByte(screen, row, [&](uint8_t bits, int colour, int x, int y) {
+    const uint32_t word = text[size_t(colour)];
+    DrawByte(bits, Words4{word, word, word, word}, out + y * Screen::kWidth + x);
+  });
 }
 
 // The palette's and the text colours' words in the layout `word` gives them.
@@ -247,6 +251,24 @@ void ComposeRgbaPortable(const Screen& screen, uint32_t* out) {
 
 void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
   ComposeFastest(ColoursOf(screen, CanvasWord), screen, out);
+}
+
+void ComposeIndexBytes(const Screen& screen, uint8_t* out) {
+  const uint8_t* src = screen.PageData(screen.VisiblePage());
+  for (int i = 0; i < Screen::kPageSize; ++i) out[i] = src[i] & 15;
+  for (int row = 1; row <= Screen::kRows; ++row, out += kBandPixels) {
+    ForEachGlyphByte(screen, row, [&](uint8_t bits, int colour, int x, int y) {
+      uint8_t* dst = out + y * Screen::kWidth + x;
+      for (int b = 0; b < 8; ++b)
+        if (bits & (0x80 >> b)) dst[b] = uint8_t(kTextIndex + colour);
+    });
+  }
+}
+
+void IndexCanvasWords(const Screen& screen, uint32_t* out) {
+  const Colours c = ColoursOf(screen, CanvasWord);
+  std::copy(c.page.begin(), c.page.end(), out);
+  std::copy(c.text.begin(), c.text.end(), out + kTextIndex);
 }
 
 }  // namespace veld

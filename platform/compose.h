@@ -18,4 +18,13 @@ void ComposeRgbaPortable(const Screen& screen, uint32_t* out);
 // canvas's image data, which a page then draws as it is.
 void ComposeCanvasWords(const Screen& screen, uint32_t* out);
 
+// The same picture as 640 x 400 colour indices, for a page that looks the
+// colours up itself (on a graphics card): the page's index 0..15, or
+// kTextIndex + the text colour where a glyph pixel shows.
+constexpr int kTextIndex = 16;
+constexpr int kIndexColours = kTextIndex + 8;
+void ComposeIndexBytes(const Screen& screen, uint8_t* out);
+// The kIndexColours colours those indices show, as canvas words.
+void IndexCanvasWords(const Screen& screen, uint32_t* out);
+
 }  // namespace veld

@@ -224,6 +224,23 @@ void RandomText(Screen& s, std::mt19937& rng) {
   }
 }
 
+std::vector<uint32_t> ComposedCanvasWords(const Screen& s) {
+  std::vector<uint32_t> out(Screen::kPageSize);
+  ComposeCanvasWords(s, out.data());
+  return out;
+}
+
+// A page that looks the colours up itself: the indices through their colours.
+std::vector<uint32_t> IndexedPicture(const Screen& s) {
+  std::vector<uint8_t> indices(Screen::kPageSize);
+  uint32_t colours[kIndexColours];
+  ComposeIndexBytes(s, indices.data());
+  IndexCanvasWords(s, colours);
+  std::vector<uint32_t> out(Screen::kPageSize);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = colours[indices[i]];
+  return out;
+}
+
 TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
   std::mt19937 rng(20);
   for (int trial = 0; trial < 12; ++trial) {
@@ -237,6 +254,7 @@ TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
     for (int i = 0; i < (digital ? 8 : 16); ++i) s.SetPalette(i, int(rng() % (digital ? 8 : 4096)));
     if (trial % 3 != 0) RandomText(s, rng);
     const std::vector<uint32_t> want = ReferenceCompose(s);
+    EXPECT_EQ(IndexedPicture(s), ComposedCanvasWords(s)) << "trial " << trial << ", indexed";
     for (auto compose : {ComposeRgba, ComposeRgbaPortable}) {
       std::vector<uint32_t> out(Screen::kPageSize);
       compose(s, out.data());

@@ -69,7 +69,7 @@ TITLE = "Hit [SPACE] to START"
 # files, uncompressed, as the plain server sent them.
 BYTES_BEFORE = 1_646_922
 # The site folder holds exactly these (and a .gz beside each compressible).
-SITE_FILES = {"index.html", "veld.css", "veld-page.js", "veld.js", "veld.wasm", "veld.data",
+SITE_FILES = {"index.html", "veld.css", "veld-gl.js", "veld-page.js", "veld.js", "veld.wasm", "veld.data",
               "veld-audio.js", "veld-sw.js", "veld.webmanifest", "veld-192.png", "veld-384.png"}
 
 
@@ -943,6 +943,48 @@ def check_controller(page):
     log(f"controller: Start paused, A played on, the stick turned the view ({len(seen)} pictures)")
 
 
+# --- Drawing on the graphics card --------------------------------------------
+
+GL_HASH = "VeldGL.hash(Veld.gl)"
+
+
+def check_webgl(page, base, cpu):
+    """The WebGL drawing (forced here: headless Chromium has only a software
+    renderer, where the page prefers its 2D canvas) shows the same pixels as
+    the 2D canvas, at the picture's size and scaled (F10's 4:3), and a lost
+    context falls back to the 2D canvas. Its cost is reported."""
+    navigate(page, base + "/?draw=gl")
+    renderer = page.evaluate("Veld.gl ? VeldGL.renderer(Veld.gl.gl) : null")
+    if not renderer:
+        log("WebGL: this browser gives the page none; the 2D canvas alone was checked")
+        return
+    page.evaluate("document.getElementById('overlay').click(), 1")
+    time.sleep(0.5)
+    frame_figures(page, f"the title on WebGL ({renderer})", 4, cpu)
+    start_game(page)
+    time.sleep(2.5)
+    press_until(page, "p", shows("PAUSE!"), "the pause")
+    time.sleep(0.5)
+    sizes = []
+    gl = []
+    for _ in range(2):
+        sizes.append(page.evaluate("[Veld.canvas.width, Veld.canvas.height]"))
+        gl.append(page.evaluate(GL_HASH))
+        page.key("F10", "F10", 121)
+    page.evaluate("Veld.gl.gl.getExtension('WEBGL_lose_context').loseContext(), 1")
+    if not page.wait_for("!Veld.gl && !!Veld.context && !!Veld.picture", 5):
+        raise Failure("a lost WebGL context did not give the 2D canvas the picture")
+    flat = []
+    for _ in range(2):
+        next_frames(page)
+        flat.append(page.evaluate(CANVAS_HASH))
+        page.key("F10", "F10", 121)
+    if gl != flat:
+        raise Failure(f"WebGL drew other pixels than the 2D canvas at {sizes}: {gl} against {flat}")
+    log(f"WebGL: the same pixels as the 2D canvas at {sizes[0]} and scaled to {sizes[1]}; "
+        "a lost context fell back to the 2D canvas")
+
+
 # --- Replays ----------------------------------------------------------------
 
 def read_replay(path):
@@ -1136,6 +1178,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_screens(page)
     check_touch(page)
     check_controller(page)
+    check_webgl(page, base, cpu)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)
 

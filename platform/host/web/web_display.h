@@ -1,12 +1,15 @@
-// The picture the page shows: the composed screen in the canvas's byte
-// order, handed to the page only when the screen shows something new, with
-// the rectangle that changed, so the page redraws (and the browser
-// composites) only that.
+// The picture the page shows, handed to the page only when the screen shows
+// something new, with the part that changed, so the page redraws (and the
+// browser composites) only that. The page takes it in one of two forms:
+// words in the canvas's byte order for a 2D canvas, or colour indices and
+// their colours for a page that looks them up on the graphics card.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/compose.h"
 #include "platform/host/picture_state.h"
 #include "platform/screen.h"
 
@@ -21,13 +24,22 @@ class WebDisplay {
   // Composes the screen and hands the changed part to the page when it is
   // stale.
   void Show(const Screen& screen);
+  // The page's form (indices or not); the next Show hands over all of it.
+  void SetIndexed(bool indexed);
 
  private:
+  void ShowWords(const Screen& screen);
+  void ShowIndices(const Screen& screen);
+
   PictureState picture_;
   bool stale_ = true;
-  bool first_ = true;
-  std::vector<uint32_t> shown_;  // as the canvas holds them; the page reads these
-  std::vector<uint32_t> next_;   // the picture being composed
+  bool whole_ = true;  // the page has nothing of this form yet
+  bool indexed_ = false;
+  // What the page has: canvas words, or indices four to a word. The page
+  // reads these; only changed parts are copied into them.
+  std::vector<uint32_t> shown_;
+  std::vector<uint32_t> next_;  // the picture being composed
+  std::array<uint32_t, kIndexColours> colours_{};
 };
 
 }  // namespace veld
