@@ -203,31 +203,39 @@ Colours ColoursOf(const Screen& screen, Word word) {
   return c;
 }
 
+// The bands of text rows `rows` only, each where it is in the picture.
+struct Rows {
+  int first = 1, last = Screen::kRows;
+};
+
 template <typename ComposeBand>
-void ComposeBands(const Screen& screen, const TextWords& text, uint32_t* out, ComposeBand band) {
-  const uint8_t* src = screen.PageData(screen.VisiblePage());
-  for (int row = 1; row <= Screen::kRows; ++row, src += kBandPixels, out += kBandPixels) {
+void ComposeBands(const Screen& screen, Rows rows, const TextWords& text, uint32_t* out,
+                  ComposeBand band) {
+  const size_t skipped = size_t(rows.first - 1) * kBandPixels;
+  const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
+  out += skipped;
+  for (int row = rows.first; row <= rows.last; ++row, src += kBandPixels, out += kBandPixels) {
     band(src, out);
     ComposeTextRow(screen, row, text, out);
   }
 }
 
-void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out) {
+void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out, Rows rows = {}) {
   const PairComposer pairs(c.page);
-  ComposeBands(screen, c.text, out,
+  ComposeBands(screen, rows, c.text, out,
                [&](const uint8_t* src, uint32_t* dst) { pairs.Band(src, dst); });
 }
 
-void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out) {
+void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out, Rows rows = {}) {
 #ifdef VELD_SHUFFLE
   if (HasShuffle()) {
     const ShuffleTables tables(c.page);
-    ComposeBands(screen, c.text, out,
+    ComposeBands(screen, rows, c.text, out,
                  [&](const uint8_t* src, uint32_t* dst) { ShuffleBand(tables, src, dst); });
     return;
   }
 #endif
-  ComposePortable(c, screen, out);
+  ComposePortable(c, screen, out, rows);
 }
 
 uint32_t SameWord(uint32_t argb) { return argb; }
@@ -253,10 +261,21 @@ void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
   ComposeFastest(ColoursOf(screen, CanvasWord), screen, out);
 }
 
+void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32_t* out) {
+  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row});
+}
+
 void ComposeIndexBytes(const Screen& screen, uint8_t* out) {
-  const uint8_t* src = screen.PageData(screen.VisiblePage());
-  for (int i = 0; i < Screen::kPageSize; ++i) out[i] = src[i] & 15;
-  for (int row = 1; row <= Screen::kRows; ++row, out += kBandPixels) {
+  ComposeIndexRows(screen, 1, Screen::kRows, out);
+}
+
+void ComposeIndexRows(const Screen& screen, int first_row, int last_row, uint8_t* out) {
+  const size_t skipped = size_t(first_row - 1) * kBandPixels;
+  const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
+  out += skipped;
+  const size_t n = size_t(last_row - first_row + 1) * kBandPixels;
+  for (size_t i = 0; i < n; ++i) out[i] = src[i] & 15;
+  for (int row = first_row; row <= last_row; ++row, out += kBandPixels) {
     ForEachGlyphByte(screen, row, [&](uint8_t bits, int colour, int x, int y) {
       uint8_t* dst = out + y * Screen::kWidth + x;
       for (int b = 0; b < 8; ++b)

@@ -63,6 +63,19 @@ void ChangedSpan(const uint32_t* a, const uint32_t* b, int width, int& first, in
 
 }  // namespace
 
+bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n) {
+  Words4 acc = {0, 0, 0, 0};
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Words4 x, y;
+    std::memcpy(&x, a + i, 16);
+    std::memcpy(&y, b + i, 16);
+    acc |= x ^ y;
+  }
+  for (; i < n; ++i) acc[0] |= uint32_t(a[i] ^ b[i]);
+  return Any(acc);
+}
+
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height) {
   int x0 = width, x1 = 0, y0 = height, y1 = 0;
   for (int y = 0; y < height; ++y) {

@@ -3,6 +3,7 @@
 // and composites only it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace veld {
@@ -15,5 +16,8 @@ struct PictureBox {
 // The smallest rectangle holding every word of `after` that differs from
 // `before`; both are width x height words, row by row. Empty when none does.
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height);
+
+// Whether n bytes differ anywhere (compared sixteen at a time).
+bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n);
 
 }  // namespace veld

@@ -60,5 +60,20 @@ TEST(ChangedBoxOddWidth, SeesTheWordsAfterTheLastGroup) {
   }
 }
 
+// A difference anywhere counts: in the sixteen-byte steps and in the bytes
+// after them.
+TEST(BytesDiffer, SeesADifferenceAtAnyPlace) {
+  for (size_t n : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(10240)}) {
+    const std::vector<uint8_t> a(n, 0x5A);
+    EXPECT_FALSE(BytesDiffer(a.data(), a.data(), n)) << n;
+    for (size_t at : {size_t(0), n / 2, n - 1}) {
+      if (at >= n) continue;
+      std::vector<uint8_t> b = a;
+      b[at] ^= 0x80;
+      EXPECT_TRUE(BytesDiffer(a.data(), b.data(), n)) << n << " at " << at;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace veld

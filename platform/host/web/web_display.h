@@ -1,8 +1,10 @@
 // The picture the page shows, handed to the page only when the screen shows
 // something new, with the part that changed, so the page redraws (and the
-// browser composites) only that. The page takes it in one of two forms:
-// words in the canvas's byte order for a 2D canvas, or colour indices and
-// their colours for a page that looks them up on the graphics card.
+// browser composites) only that. Only the bands of text rows whose pixels,
+// cells or colours changed are composed again. The page takes the picture
+// in one of two forms: words in the canvas's byte order for a 2D canvas, or
+// colour indices and their colours for a page that looks them up on the
+// graphics card.
 #pragma once
 
 #include <array>
@@ -10,14 +12,13 @@
 #include <vector>
 
 #include "platform/compose.h"
-#include "platform/host/picture_state.h"
 #include "platform/screen.h"
 
 namespace veld {
 
 class WebDisplay {
  public:
-  WebDisplay() : shown_(Screen::kPageSize), next_(Screen::kPageSize) {}
+  WebDisplay() : shown_(Screen::kPageSize), next_(Screen::kPageSize), page_(Screen::kPageSize) {}
   // Whether the screen shows something the page has not been given yet.
   // Cheap when nothing has changed.
   bool Stale(const Screen& screen);
@@ -28,10 +29,14 @@ class WebDisplay {
   void SetIndexed(bool indexed);
 
  private:
-  void ShowWords(const Screen& screen);
-  void ShowIndices(const Screen& screen);
+  struct Rows {
+    int first, last;  // text rows, 1 to 25; none when first > last
+  };
+  Rows ChangedRows(const Screen& screen, bool any) const;
+  void TakeRows(const Screen& screen, Rows rows);
+  void ShowWords(const Screen& screen, Rows rows);
+  void ShowIndices(const Screen& screen, Rows rows);
 
-  PictureState picture_;
   bool stale_ = true;
   bool whole_ = true;  // the page has nothing of this form yet
   bool indexed_ = false;
@@ -40,6 +45,10 @@ class WebDisplay {
   std::vector<uint32_t> shown_;
   std::vector<uint32_t> next_;  // the picture being composed
   std::array<uint32_t, kIndexColours> colours_{};
+  // What shown_ was composed from (all of it stale while whole_).
+  std::vector<uint8_t> page_;
+  std::array<TextCell, Screen::kRows * Screen::kColumns> cells_{};
+  std::array<int, 16> palette_{};
 };
 
 }  // namespace veld
