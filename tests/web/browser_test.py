@@ -264,40 +264,59 @@ def open_browser_target(port):
 
 class Cpu:
     """The CPU time of the browser and every process it started, from /proc:
-    the figure a user's machine pays, not only the page's main thread."""
+    the figure a user's machine pays, not only the page's main thread. Each
+    share is also split by the kind of process (the page's renderer, the
+    GPU process that composites the picture, the browser itself …)."""
 
     def __init__(self, browser):
         self.root = browser.pid
         self.tick = os.sysconf("SC_CLK_TCK")
+        self.parts = {}
+
+    @staticmethod
+    def kind(pid):
+        try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                words = f.read().replace("\0", " ").split()
+        except OSError:
+            return "browser"
+        kind = next((w.split("=", 1)[1] for w in words if w.startswith("--type=")), "browser")
+        sub = next((w.split("=", 1)[1] for w in words if w.startswith("--utility-sub-type=")), "")
+        return f"{kind} {sub.split('.')[-1]}" if sub else kind
 
     def tree(self):
-        children = {}
+        """Seconds of CPU so far by kind of process."""
+        children, stats = {}, {}
         for entry in os.listdir("/proc"):
             if entry.isdigit():
                 try:
                     with open(f"/proc/{entry}/stat") as f:
                         fields = f.read().rsplit(")", 1)[1].split()
-                    children.setdefault(int(fields[1]), []).append((int(entry), fields))
+                    stats[int(entry)] = int(fields[11]) + int(fields[12])
+                    children.setdefault(int(fields[1]), []).append(int(entry))
                 except OSError:
                     continue
-        total, todo = 0, [self.root]
-        try:
-            with open(f"/proc/{self.root}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
+        times, todo = {}, [self.root]
         while todo:
-            for pid, fields in children.get(todo.pop(), []):
-                total += int(fields[11]) + int(fields[12])
-                todo.append(pid)
-        return total / self.tick
+            pid = todo.pop()
+            if pid in stats:
+                kind = self.kind(pid)
+                times[kind] = times.get(kind, 0) + stats[pid] / self.tick
+            todo.extend(children.get(pid, []))
+        return times
 
     def share(self, seconds):
         """The share of one core used over the next `seconds`."""
         before, start = self.tree(), time.monotonic()
         time.sleep(seconds)
-        return (self.tree() - before) / (time.monotonic() - start)
+        after, spent = self.tree(), time.monotonic() - start
+        self.parts = {k: (v - before.get(k, 0)) / spent for k, v in after.items()}
+        return sum(self.parts.values())
+
+    def split(self):
+        """The last share by kind of process, largest first."""
+        parts = sorted(self.parts.items(), key=lambda kv: -kv[1])
+        return ", ".join(f"{k} {100 * v:.1f}" for k, v in parts if v >= 0.0005)
 
 
 # --- The page ---------------------------------------------------------------
@@ -349,7 +368,7 @@ def frame_figures(page, what, seconds, cpu=None):
     log(f"frames of {what}: {stats['frames']} in {seconds} s; work median {work['median']:.2f} ms, "
         f"slowest {work['slowest']:.2f} ms; interval median {interval['median']:.2f} ms, "
         f"slowest {interval['slowest']:.2f} ms"
-        + (f"; Chromium's processes {100 * share:.1f} % of a core" if cpu else ""))
+        + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else ""))
     return stats, share
 
 
@@ -357,7 +376,8 @@ def cpu_figure(cpu, what, seconds, limit):
     """Reports the CPU of a still state; a generous bound catches a page
     that spins again."""
     share = cpu.share(seconds)
-    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s")
+    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s "
+        f"({cpu.split()})")
     if share > limit:
         raise Failure(f"{what}: Chromium used {100 * share:.1f} % of a core, above {100 * limit:.0f} %")
     return share
@@ -619,7 +639,7 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if after[:2] != before[:2]:
         raise Failure("the screen changed while the page was hidden (the game ran on)")
     log(f"hidden {seconds} s during play: no frame, the same screen and text layer; Chromium's "
-        f"processes {100 * share:.2f} % of a core")
+        f"processes {100 * share:.2f} % of a core ({cpu.split()})")
     if share > 0.03:
         raise Failure(f"a hidden page costs {100 * share:.1f} % of a core")
     if not page.wait_for("!document.hidden", 5):
