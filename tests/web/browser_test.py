@@ -75,7 +75,7 @@ TITLE = "Hit [SPACE] to START"
 # files, uncompressed, as the plain server sent them.
 BYTES_BEFORE = 1_646_922
 # The site folder holds exactly these (and a .gz beside each compressible).
-SITE_FILES = {"index.html", "veld.css", "veld-page.js", "veld-demo.js", "veld.js", "veld.wasm", "veld.data",
+SITE_FILES = {"index.html", "veld.css", "veld-gl.js", "veld-page.js", "veld-demo.js", "veld.js", "veld.wasm", "veld.data",
               "veld-audio.js", "veld-sw.js", "veld.webmanifest", "veld-192.png", "veld-384.png"}
 
 
@@ -270,40 +270,59 @@ def open_browser_target(port):
 
 class Cpu:
     """The CPU time of the browser and every process it started, from /proc:
-    the figure a user's machine pays, not only the page's main thread."""
+    the figure a user's machine pays, not only the page's main thread. Each
+    share is also split by the kind of process (the page's renderer, the
+    GPU process that composites the picture, the browser itself …)."""
 
     def __init__(self, browser):
         self.root = browser.pid
         self.tick = os.sysconf("SC_CLK_TCK")
+        self.parts = {}
+
+    @staticmethod
+    def kind(pid):
+        try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                words = f.read().replace("\0", " ").split()
+        except OSError:
+            return "browser"
+        kind = next((w.split("=", 1)[1] for w in words if w.startswith("--type=")), "browser")
+        sub = next((w.split("=", 1)[1] for w in words if w.startswith("--utility-sub-type=")), "")
+        return f"{kind} {sub.split('.')[-1]}" if sub else kind
 
     def tree(self):
-        children = {}
+        """Seconds of CPU so far by kind of process."""
+        children, stats = {}, {}
         for entry in os.listdir("/proc"):
             if entry.isdigit():
                 try:
                     with open(f"/proc/{entry}/stat") as f:
                         fields = f.read().rsplit(")", 1)[1].split()
-                    children.setdefault(int(fields[1]), []).append((int(entry), fields))
+                    stats[int(entry)] = int(fields[11]) + int(fields[12])
+                    children.setdefault(int(fields[1]), []).append(int(entry))
                 except OSError:
                     continue
-        total, todo = 0, [self.root]
-        try:
-            with open(f"/proc/{self.root}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
+        times, todo = {}, [self.root]
         while todo:
-            for pid, fields in children.get(todo.pop(), []):
-                total += int(fields[11]) + int(fields[12])
-                todo.append(pid)
-        return total / self.tick
+            pid = todo.pop()
+            if pid in stats:
+                kind = self.kind(pid)
+                times[kind] = times.get(kind, 0) + stats[pid] / self.tick
+            todo.extend(children.get(pid, []))
+        return times
 
     def share(self, seconds):
         """The share of one core used over the next `seconds`."""
         before, start = self.tree(), time.monotonic()
         time.sleep(seconds)
-        return (self.tree() - before) / (time.monotonic() - start)
+        after, spent = self.tree(), time.monotonic() - start
+        self.parts = {k: (v - before.get(k, 0)) / spent for k, v in after.items()}
+        return sum(self.parts.values())
+
+    def split(self):
+        """The last share by kind of process, largest first."""
+        parts = sorted(self.parts.items(), key=lambda kv: -kv[1])
+        return ", ".join(f"{k} {100 * v:.1f}" for k, v in parts if v >= 0.0005)
 
 
 # --- The page ---------------------------------------------------------------
@@ -355,7 +374,7 @@ def frame_figures(page, what, seconds, cpu=None):
     log(f"frames of {what}: {stats['frames']} in {seconds} s; work median {work['median']:.2f} ms, "
         f"slowest {work['slowest']:.2f} ms; interval median {interval['median']:.2f} ms, "
         f"slowest {interval['slowest']:.2f} ms"
-        + (f"; Chromium's processes {100 * share:.1f} % of a core" if cpu else ""))
+        + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else ""))
     return stats, share
 
 
@@ -363,7 +382,8 @@ def cpu_figure(cpu, what, seconds, limit):
     """Reports the CPU of a still state; a generous bound catches a page
     that spins again."""
     share = cpu.share(seconds)
-    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s")
+    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s "
+        f"({cpu.split()})")
     if share > limit:
         raise Failure(f"{what}: Chromium used {100 * share:.1f} % of a core, above {100 * limit:.0f} %")
     return share
@@ -625,7 +645,7 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if after[:2] != before[:2]:
         raise Failure("the screen changed while the page was hidden (the game ran on)")
     log(f"hidden {seconds} s during play: no frame, the same screen and text layer; Chromium's "
-        f"processes {100 * share:.2f} % of a core")
+        f"processes {100 * share:.2f} % of a core ({cpu.split()})")
     if share > 0.03:
         raise Failure(f"a hidden page costs {100 * share:.1f} % of a core")
     if not page.wait_for("!document.hidden", 5):
@@ -677,6 +697,12 @@ def canvas_row_has_text(rgb, row):
     return found
 
 
+def next_frames(page):
+    """Two animation frames on: the picture the module handed over last is
+    on the canvas."""
+    page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))")
+
+
 def check_end_lines(page, needle, kind):
     lines, cls, width = page_lines(page)
     if needle not in lines or kind not in cls:
@@ -692,6 +718,7 @@ def check_farewell(page):
     press_until(page, "e", "Veld.ended", "the end of the title program")
     farewell = "おつかれさまでした...。"
     lines = check_end_lines(page, farewell, "farewell")
+    next_frames(page)
     if not canvas_row_has_text(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 1):
         raise Failure("the canvas does not show the farewell line")
     log(f"the farewell on the canvas and in the page's text: {lines.strip()}")
@@ -705,6 +732,7 @@ def check_fatal_error(page):
     page.evaluate("FS.unlink('/game/VELDRAKE.DAT'), 1")
     press_until(page, " ", "Veld.ended", "the end after the file error")
     lines = check_end_lines(page, "ファイルが見つかりません(ERR=53)", "fatal")
+    next_frames(page)
     rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
     rows = [r for r in range(1, 26) if canvas_row_has_text(rgb, r)]
     if len(rows) < len(lines.strip().splitlines()):
@@ -941,6 +969,48 @@ def check_controller(page):
     log(f"controller: Start paused, A played on, the stick turned the view ({len(seen)} pictures)")
 
 
+# --- Drawing on the graphics card --------------------------------------------
+
+GL_HASH = "VeldGL.hash(Veld.gl)"
+
+
+def check_webgl(page, base, cpu):
+    """The WebGL drawing (forced here: headless Chromium has only a software
+    renderer, where the page prefers its 2D canvas) shows the same pixels as
+    the 2D canvas, at the picture's size and scaled (F10's 4:3), and a lost
+    context falls back to the 2D canvas. Its cost is reported."""
+    navigate(page, base + "/?draw=gl")
+    renderer = page.evaluate("Veld.gl ? VeldGL.renderer(Veld.gl.gl) : null")
+    if not renderer:
+        log("WebGL: this browser gives the page none; the 2D canvas alone was checked")
+        return
+    page.evaluate("document.getElementById('overlay').click(), 1")
+    time.sleep(0.5)
+    frame_figures(page, f"the title on WebGL ({renderer})", 4, cpu)
+    start_game(page)
+    time.sleep(2.5)
+    press_until(page, "p", shows("PAUSE!"), "the pause")
+    time.sleep(0.5)
+    sizes = []
+    gl = []
+    for _ in range(2):
+        sizes.append(page.evaluate("[Veld.canvas.width, Veld.canvas.height]"))
+        gl.append(page.evaluate(GL_HASH))
+        page.key("F10", "F10", 121)
+    page.evaluate("Veld.gl.gl.getExtension('WEBGL_lose_context').loseContext(), 1")
+    if not page.wait_for("!Veld.gl && !!Veld.context && !!Veld.picture", 5):
+        raise Failure("a lost WebGL context did not give the 2D canvas the picture")
+    flat = []
+    for _ in range(2):
+        next_frames(page)
+        flat.append(page.evaluate(CANVAS_HASH))
+        page.key("F10", "F10", 121)
+    if gl != flat:
+        raise Failure(f"WebGL drew other pixels than the 2D canvas at {sizes}: {gl} against {flat}")
+    log(f"WebGL: the same pixels as the 2D canvas at {sizes[0]} and scaled to {sizes[1]}; "
+        "a lost context fell back to the 2D canvas")
+
+
 # --- Replays ----------------------------------------------------------------
 
 def read_replay(path):
@@ -1005,6 +1075,14 @@ def check_replays(page, url):
                               f"{expected.splitlines()[0]!r}; the page shows:\n{got}")
         log(f"replay {name}: all {len(want)} checkpoints as in the native build "
             f"({time.monotonic() - start:.1f} s)")
+    # The page's compose (SIMD, canvas byte order) and the portable one
+    # gave the hashed picture's pixels at every checkpoint.
+    mismatches = page.evaluate("Module.ccall('veld_replay_compose_mismatches', 'number', [], [])")
+    if mismatches:
+        raise Failure(f"at {mismatches} checkpoints the page's or the portable compose differed "
+                      "from the hashed picture")
+    log("composes: the page's (SIMD, canvas byte order) and the portable one gave the same pixels "
+        "at every checkpoint")
 
 
 # --- Offline ----------------------------------------------------------------
@@ -1296,6 +1374,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_screens(page)
     check_touch(page)
     check_controller(page)
+    check_webgl(page, base, cpu)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)
 

@@ -24,6 +24,10 @@ constexpr double kIdleWaitMs = 50;
 
 double Now() { return emscripten_get_now(); }
 
+// The form of picture the page takes (see veld_web_indexed), which it may
+// choose before the host exists.
+bool indexed_pictures = false;
+
 std::string ConfigPath(const char* dir) { return std::string(dir) + "/VELDRAKE.CFG"; }
 
 }  // namespace
@@ -33,6 +37,7 @@ WebHost* WebHost::current_ = nullptr;
 WebHost::WebHost()
     : store_(ConfigPath(kGameDir), ConfigPath(kSavedDir), [] { veld_web_persist(); }) {
   current_ = this;
+  display_.SetIndexed(indexed_pictures);
 }
 
 WebHost::~WebHost() { current_ = nullptr; }
@@ -197,4 +202,13 @@ void WebHost::Finish(const ShellResult& result) {
   veld_web_finish(lines.c_str(), fatal ? 1 : 0);
 }
 
+void WebHost::SetIndexed(bool indexed) { display_.SetIndexed(indexed); }
+
 }  // namespace veld
+
+// The page draws colour indices on the graphics card (non-zero) or canvas
+// words on a 2D canvas (zero); the next refresh hands over all the picture.
+extern "C" EMSCRIPTEN_KEEPALIVE void veld_web_indexed(int indexed) {
+  veld::indexed_pictures = indexed != 0;
+  if (veld::WebHost* host = veld::WebHost::Current()) host->SetIndexed(indexed != 0);
+}

@@ -48,6 +48,8 @@ class WebHost final : public Host {
   // Whether the music queue holds anything or a beep sounds.
   bool Playing() const;
   void SetSuspended(bool suspended);
+  // The page's form of picture (WebDisplay::SetIndexed).
+  void SetIndexed(bool indexed);
   // The text layer's rows that show something, one UTF-8 line each.
   const std::string& TextLines();
 

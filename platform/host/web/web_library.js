@@ -1,7 +1,8 @@
 // The module's calls into the page (see web_page.h); the page's side is the
 // Veld object of veld-page.js and web_page.js.
 mergeInto(LibraryManager.library, {
-  veld_web_present: function(pixels) { Veld.present(pixels); },
+  veld_web_present: function(pixels, x, y, w, h) { Veld.present(pixels, x, y, w, h); },
+  veld_web_present_indices: function(indices, colours, y, h) { Veld.presentIndices(indices, colours, y, h); },
   veld_web_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) { Veld.sleep(ms, wakeUp); });
   },

@@ -7,9 +7,14 @@
 
 extern "C" {
 // Hands over the composed picture: 640 x 400 words whose bytes are R, G, B,
-// A, which the page draws at its next animation frame. The words stay where
-// they are until the next call.
-void veld_web_present(const uint32_t* pixels);
+// A, of which the rectangle at x, y (width x height) changed since the last
+// call; the page draws it at its next animation frame. The words stay where
+// they are, and only changed rectangles that are handed over change.
+void veld_web_present(const uint32_t* pixels, int x, int y, int width, int height);
+// The same picture as 640 x 400 colour indices (bytes) and the 24 colours
+// they show (words whose bytes are R, G, B, A), of which the rows y to
+// y + height changed (none when only the colours did).
+void veld_web_present_indices(const uint8_t* indices, const uint32_t* colours, int y, int height);
 // Returns to the browser for up to ms milliseconds, or with ms < 0 until the
 // page has something for the module; a key, an audio request or a change of
 // the page's visibility ends the wait sooner.

@@ -34,6 +34,31 @@ Veld.module = {
   },
   stopDemo: function() { Module._veld_web_stop_demo(); },
 
+  // The page draws colour indices on the graphics card, or canvas words.
+  indexed: function(on) { Module._veld_web_indexed(on ? 1 : 0); },
+
+  // The indices (all 640 x 400 bytes) and their colours' bytes, as views of
+  // the module's memory, made anew only when the memory has grown.
+  indices: function(at) {
+    var m = Veld.module;
+    if (m.indexBuffer !== HEAPU8.buffer || m.indexAt !== at) {
+      m.indexView = new Uint8Array(HEAPU8.buffer, at, Veld.WIDTH * Veld.HEIGHT);
+      m.indexBuffer = HEAPU8.buffer;
+      m.indexAt = at;
+    }
+    return m.indexView;
+  },
+
+  colours: function(at) {
+    var m = Veld.module;
+    if (m.colourBuffer !== HEAPU8.buffer || m.colourAt !== at) {
+      m.colourView = new Uint8Array(HEAPU8.buffer, at, VeldGL.COLOURS * 4);
+      m.colourBuffer = HEAPU8.buffer;
+      m.colourAt = at;
+    }
+    return m.colourView;
+  },
+
   // The picture's words as image data, over the module's memory itself (made
   // anew only when the memory has grown or the picture moved).
   image: function(pixels) {
