@@ -1,17 +1,13 @@
 // The graphics side of the screen: pages, palette, window mapping, viewport,
-// lines, boxes, the flood fill and clearing. The text layer is in text.cpp.
+// lines, boxes and clearing. The flood fill is in paint_area.cpp, the text
+// layer in text.cpp.
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "platform/errors.h"
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace veld {
 
@@ -62,7 +58,7 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 
 }  // namespace
 
-Screen::Screen() : paint_marks_(kPageSize, 0) { Reset(); }
+Screen::Screen() : paint_open_(size_t(kHeight) * kRowWords), paint_built_(kHeight) { Reset(); }
 
 void Screen::Reset() {
   mode_ = 3;
@@ -308,217 +304,6 @@ void Screen::FillBox(Point p1, Point p2, int colour) {
 
 void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
   FillBox(At(x1, y1), At(x2, y2), colour);
-}
-
-// --- Flood fill --------------------------------------------------------
-
-// The tile as colour indices: row r, pixel x mod 8, also as one word whose
-// bytes in memory order are the row's eight pixels.
-struct Screen::Tile {
-  std::array<std::array<uint8_t, 8>, 64> colours;  // rows 0 .. rows - 1 set
-  std::array<uint64_t, 64> words;
-  int rows = 0;
-};
-
-void Screen::NextPaintGeneration() {
-  if (++paint_generation_ == 0) {
-    std::fill(paint_marks_.begin(), paint_marks_.end(), 0);
-    paint_generation_ = 1;
-  }
-}
-
-namespace {
-
-// Which of sixteen bytes from p equal b, and which of sixteen from q equal c:
-// bit i for byte i.
-#ifdef __SSE2__
-uint32_t Equal16(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
-  const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i vq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-  const __m128i eq = _mm_or_si128(_mm_cmpeq_epi8(vp, _mm_set1_epi8(static_cast<char>(b))),
-                                  _mm_cmpeq_epi8(vq, _mm_set1_epi8(static_cast<char>(c))));
-  return static_cast<uint32_t>(_mm_movemask_epi8(eq));
-}
-#else
-constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-
-// Eight bytes, the lowest address in the lowest byte.
-uint64_t Load8(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-// Bit i set when byte i of v is zero.
-uint32_t ZeroBytes(uint64_t v) {
-  const uint64_t top = ~(((v & kLowBits) + kLowBits) | v | kLowBits);
-  return static_cast<uint32_t>(((top >> 7) * 0x0102040810204080ull) >> 56);
-}
-
-uint32_t Equal8(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
-  return ZeroBytes(Load8(p) ^ (b * kEveryByte)) | ZeroBytes(Load8(q) ^ (c * kEveryByte));
-}
-
-uint32_t Equal16(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
-  return Equal8(p, b, q, c) | Equal8(p + 8, b, q + 8, c) << 8;
-}
-#endif
-
-}  // namespace
-
-// A scanline seed fill over segments (after Heckbert): each popped segment
-// fills the runs of its row that touch the parent run and pushes the rows
-// beyond them, so the parent row is only looked at where a run leaks past it.
-// A pixel is open when it is not yet filled by this call and not of the
-// border colour; filled pixels may take the border colour from the tile, and
-// their mark keeps them from stopping or re-entering the fill. Runs are found
-// sixteen pixels at a time and filled whole.
-struct Screen::Fill {
-  uint8_t* page;
-  uint8_t* marks;
-  uint8_t generation;
-  uint8_t border;
-  const Tile& tile;
-  Rect clip;
-  std::vector<Segment>& stack;
-
-  struct Row {
-    uint8_t* pixels;
-    uint8_t* marks;
-    const uint8_t* colours;
-    uint64_t pattern;
-    uint8_t generation, border;
-
-    // Bit i set when pixel x + i is not open.
-    uint32_t Closed16(int x) const { return Equal16(pixels + x, border, marks + x, generation); }
-    // Bit i set when pixel from + i is not open, for from .. to, at most 16
-    // pixels: the sixteen tested are kept inside the row.
-    uint32_t ClosedIn(int from, int to) const {
-      const int at = std::min(from, kWidth - 16);
-      return (Closed16(at) >> (from - at)) & ((2u << (to - from)) - 1);
-    }
-    // The first pixel of x .. last that is not open, or last + 1.
-    int OpenUntil(int x, int last) const {
-      for (; x + 15 <= last; x += 16)
-        if (const uint32_t c = Closed16(x)) return x + std::countr_zero(c);
-      if (x > last) return x;
-      const uint32_t c = ClosedIn(x, last);
-      return c ? x + std::countr_zero(c) : last + 1;
-    }
-    // The first open pixel of x .. last, or last + 1.
-    int ClosedUntil(int x, int last) const {
-      for (; x + 15 <= last; x += 16)
-        if (const uint32_t o = ~Closed16(x) & 0xFFFF) return x + std::countr_zero(o);
-      if (x > last) return x;
-      const uint32_t o = ~ClosedIn(x, last) & ((2u << (last - x)) - 1);
-      return o ? x + std::countr_zero(o) : last + 1;
-    }
-    // The leftmost pixel of the open run ending at x, no further left than
-    // first; x + 1 when x itself is not open.
-    int OpenFrom(int x, int first) const {
-      for (; x - 15 >= first; x -= 16)
-        if (const uint32_t c = Closed16(x - 15)) return x - 15 + (31 - std::countl_zero(c)) + 1;
-      if (x < first) return x + 1;
-      const uint32_t c = ClosedIn(first, x);
-      return c ? first + (31 - std::countl_zero(c)) + 1 : first;
-    }
-    // The tile row's eight pixels from x on, as a word to store at x.
-    uint64_t PatternAt(int x) const {
-      const int bits = 8 * (x & 7);
-      if constexpr (std::endian::native == std::endian::little) return std::rotr(pattern, bits);
-      return std::rotl(pattern, bits);
-    }
-    // x1 .. x2 take the tile's colours and this call's mark.
-    void Set(int x1, int x2) const {
-      if (x1 > x2) return;
-      FillBytes(marks + x1, generation, size_t(x2 - x1 + 1));
-      if (x2 - x1 < 7) {
-        for (int x = x1; x <= x2; ++x) pixels[x] = colours[x & 7];
-        return;
-      }
-      const uint64_t word = PatternAt(x1), last = PatternAt(x2 - 7);
-      for (int x = x1; x + 7 <= x2; x += 8) std::memcpy(pixels + x, &word, sizeof word);
-      std::memcpy(pixels + x2 - 7, &last, sizeof last);
-    }
-  };
-
-  Row RowAt(int y) const {
-    const int r = (tile.rows & (tile.rows - 1)) == 0 ? y & (tile.rows - 1) : y % tile.rows;
-    return {page + y * kWidth, marks + y * kWidth, tile.colours[r].data(),
-            tile.words[r],     generation,         border};
-  }
-
-  void Push(int y, int x1, int x2, int dy) {
-    if (y + dy >= clip.y1 && y + dy <= clip.y2) stack.push_back({y, x1, x2, dy});
-  }
-
-  void Explore(const Segment& s) {
-    const int y = s.y + s.dy;
-    const Row row = RowAt(y);
-    int left = row.OpenFrom(s.x1, clip.x1);
-    bool in_run = left <= s.x1;
-    if (in_run && left < s.x1) Push(y, left, s.x1 - 1, -s.dy);  // leaks out on the left
-    int x = s.x1 + 1;
-    for (;;) {
-      if (in_run) {
-        x = row.OpenUntil(x, clip.x2);
-        row.Set(left, x - 1);
-        Push(y, left, x - 1, s.dy);
-        if (x > s.x2 + 1) Push(y, s.x2 + 1, x - 1, -s.dy);  // leaks out on the right
-        ++x;
-      }
-      x = row.ClosedUntil(x, s.x2);
-      if (x > s.x2) return;
-      left = x;
-      in_run = true;
-    }
-  }
-
-  void Run(int x, int y) {
-    stack.clear();
-    Push(y, x, x, 1);
-    Push(y + 1, x, x, -1);  // the seed's own row, explored first
-    while (!stack.empty()) {
-      const Segment s = stack.back();
-      stack.pop_back();
-      Explore(s);
-    }
-  }
-};
-
-void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
-  const size_t rows = (tile_pattern.size() + 3) / 4;
-  if (rows == 0 || rows > 64) ThrowArgumentError();
-  const PixelPoint s = MapSingle(seed);
-  const uint8_t stop = ColourIndex(border);
-  if (s.x < vx1_ || s.x > vx2_ || s.y < vy1_ || s.y > vy2_) return;
-  if (pages_[active_][s.y * kWidth + s.x] == stop) return;
-
-  Tile tile;
-  tile.rows = int(rows);
-  std::memset(tile.colours.data(), 0, rows * sizeof tile.colours[0]);
-  for (size_t k = 0; k < tile_pattern.size(); ++k) {
-    const auto plane_bits = static_cast<uint8_t>(tile_pattern[k]);
-    for (int x = 0; x < 8; ++x) {
-      if (plane_bits & (0x80 >> x)) tile.colours[k / 4][x] |= uint8_t(1 << (k % 4));
-    }
-  }
-  for (size_t r = 0; r < rows; ++r) {
-    for (auto& c : tile.colours[r]) c = ColourIndex(c);
-    std::memcpy(&tile.words[r], tile.colours[r].data(), sizeof tile.words[r]);
-  }
-
-  NextPaintGeneration();
-  Fill{pages_[active_].data(),
-       paint_marks_.data(),
-       paint_generation_,
-       stop,
-       tile,
-       Viewport(),
-       paint_stack_}
-      .Run(s.x, s.y);
 }
 
 // --- Plane bytes -------------------------------------------------------

@@ -134,7 +134,7 @@ class Screen {
   // PaintArea's working state, kept between calls so a fill allocates nothing.
   struct Tile;
   struct Fill;
-  void NextPaintGeneration();
+  static constexpr int kRowWords = kWidth / 64;
 
   void ClearText(int top, int bottom);
   void ScrollTextWindow();
@@ -160,8 +160,11 @@ class Screen {
   int text_bottom_ = kRows;
   bool flip_unshown_ = false;
   std::function<void()> flip_wait_;
-  std::vector<uint8_t> paint_marks_;  // == paint_generation_: filled by this call
-  uint8_t paint_generation_ = 0;
+  // Bit x % 64 of word x / 64 of a row: pixel x is open (in the viewport, not
+  // of the border colour, not yet filled), once the row's built flag says it
+  // has been read from the page during this fill.
+  std::vector<uint64_t> paint_open_;
+  std::vector<uint8_t> paint_built_;
   std::vector<Segment> paint_stack_;
 };
 

@@ -456,7 +456,7 @@ std::vector<uint8_t> PixelByPixelFill(const uint8_t* page, int vx1, int vy1, int
   return out;
 }
 
-// Hundreds of fills on one screen (past the wrap of its fill marks), in both
+// Hundreds of fills on one screen (each reusing the fill state), in both
 // colour modes, from seeds anywhere, on the viewport's edges and corners, on
 // the border colour and outside the viewport, with tiles of every length.
 TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
