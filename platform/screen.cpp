@@ -262,23 +262,62 @@ void Screen::Line(PixelPoint a, PixelPoint b, uint8_t c, const Rect& clip) {
   if (first > last) return;
   // minor offset at step t = floor((2 t minor_len + major_len) / (2 major_len))
   const int64_t den = 2 * major_len;
-  int64_t num = 2 * (first - start) * minor_len + major_len;
-  int64_t minor = (x_major ? a.y : a.x) + FloorDiv(num, den);
-  int64_t rem = num - FloorDiv(num, den) * den;
-  // Every pixel lies between the ends, so with both ends inside none is tested.
-  const bool inside = a.x >= clip.x1 && a.x <= clip.x2 && a.y >= clip.y1 && a.y <= clip.y2 &&
-                      b.x >= clip.x1 && b.x <= clip.x2 && b.y >= clip.y1 && b.y <= clip.y2;
-  for (int64_t m = first; m <= last; ++m) {
-    const int64_t x = x_major ? m : minor;
-    const int64_t y = x_major ? minor : m;
-    if (inside || (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2))
-      ActiveRow(int(y))[x] = c;
-    rem += 2 * minor_len;
-    if (rem >= den) {
-      rem -= den;
+  const int64_t num = 2 * (first - start) * minor_len + major_len;
+  const LineSteps steps{x_major ? a.y : a.x, first, last, minor_len, den, num};
+  // The minor coordinate lies between the ends': with both inside the clip
+  // box's range, no step is tested.
+  const int lo = x_major ? clip.y1 : clip.x1, hi = x_major ? clip.y2 : clip.x2;
+  const int minor_a = x_major ? a.y : a.x, minor_b = x_major ? b.y : b.x;
+  if (std::min(minor_a, minor_b) >= lo && std::max(minor_a, minor_b) <= hi) {
+    LineInside(steps, x_major, c);
+  } else {
+    LineClipped(steps, x_major, c, lo, hi);
+  }
+}
+
+// Steps first .. last of the major axis; the minor coordinate starts at
+// from + floor(num / den) and moves by one whenever the remainder, carried
+// forward by 2 minor_len a step, leaves 0 .. den - 1.
+void Screen::LineInside(const LineSteps& s, bool x_major, uint8_t c) {
+  const int64_t q = FloorDiv(s.num, s.den);
+  int64_t rem = s.num - q * s.den;
+  const int64_t minor = s.from + q;
+  const int64_t add = 2 * s.minor_len;
+  // Through the page: a major step and a minor step as offsets.
+  const ptrdiff_t major_step = x_major ? 1 : kWidth;
+  const ptrdiff_t minor_step = (x_major ? kWidth : 1) * (add < 0 ? -1 : 1);
+  uint8_t* page = pages_[active_].data();
+  ptrdiff_t at = x_major ? minor * kWidth + s.first : s.first * kWidth + minor;
+  for (int64_t m = s.first; m <= s.last; ++m, at += major_step) {
+    page[at] = c;
+    rem += add;
+    if (rem >= s.den) {
+      rem -= s.den;
+      at += minor_step;
+    } else if (rem < 0) {
+      rem += s.den;
+      at += minor_step;
+    }
+  }
+}
+
+void Screen::LineClipped(const LineSteps& s, bool x_major, uint8_t c, int lo, int hi) {
+  const int64_t q = FloorDiv(s.num, s.den);
+  int64_t rem = s.num - q * s.den;
+  int64_t minor = s.from + q;
+  for (int64_t m = s.first; m <= s.last; ++m) {
+    if (minor >= lo && minor <= hi) {
+      if (x_major)
+        ActiveRow(int(minor))[m] = c;
+      else
+        ActiveRow(int(m))[minor] = c;
+    }
+    rem += 2 * s.minor_len;
+    if (rem >= s.den) {
+      rem -= s.den;
       ++minor;
     } else if (rem < 0) {
-      rem += den;
+      rem += s.den;
       --minor;
     }
   }

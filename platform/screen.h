@@ -128,6 +128,11 @@ class Screen {
   void FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
   void Outline(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
   void Line(PixelPoint a, PixelPoint b, uint8_t c, const Rect& clip);
+  struct LineSteps {
+    int64_t from, first, last, minor_len, den, num;
+  };
+  void LineInside(const LineSteps& s, bool x_major, uint8_t c);
+  void LineClipped(const LineSteps& s, bool x_major, uint8_t c, int lo, int hi);
   void ClearGraphics();
   void ResetPalette();
 
