@@ -9,6 +9,11 @@
 
 #include "platform/errors.h"
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define VELD_ROWS_AVX2 1
+#endif
+
 namespace veld {
 
 const std::array<int, 16> kDefaultPalette = {
@@ -30,19 +35,39 @@ void Order(int& a, int& b) {
 void FillBytes(uint8_t* p, uint8_t c, size_t n) {
   if (n > 64) {
     std::memset(p, c, n);
-  } else if (n >= 16) {
-    uint8_t v[16];
-    std::memset(v, c, sizeof v);
-    for (size_t i = 0; i + 16 <= n; i += 16) std::memcpy(p + i, v, 16);
-    std::memcpy(p + n - 16, v, 16);
   } else if (n >= 8) {
     const uint64_t v = c * 0x0101010101010101ull;
-    std::memcpy(p, &v, 8);
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &v, 8);
     std::memcpy(p + n - 8, &v, 8);
-  } else {
-    for (size_t i = 0; i < n; ++i) p[i] = c;
+  } else if (n >= 4) {
+    const uint32_t v = c * 0x01010101u;
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else if (n >= 2) {
+    const uint16_t v = uint16_t(c * 0x0101u);
+    std::memcpy(p, &v, 2);
+    std::memcpy(p + n - 2, &v, 2);
+  } else if (n == 1) {
+    *p = c;  // a byte loop here would become a call of memset
   }
 }
+
+// Rows of n >= 32 bytes, kWidth apart, thirty-two bytes a store.
+#ifdef VELD_ROWS_AVX2
+__attribute__((target("avx2"))) void FillRowsAvx2(uint8_t* row, size_t n, int rows, uint8_t c) {
+  const __m256i v = _mm256_set1_epi8(static_cast<char>(c));
+  for (int r = 0; r < rows; ++r, row += Screen::kWidth) {
+    for (size_t i = 0; i + 32 <= n; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + n - 32), v);
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 bool IsPage(std::optional<int> p) { return !p || *p == 0 || *p == 1; }
 
@@ -233,7 +258,11 @@ void Screen::FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& cli
   y1 = std::max(y1, clip.y1);
   y2 = std::min(y2, clip.y2);
   if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y) FillBytes(ActiveRow(y) + x1, c, size_t(x2 - x1 + 1));
+  const size_t n = size_t(x2 - x1 + 1);
+#ifdef VELD_ROWS_AVX2
+  if (n >= 32 && HasAvx2()) return FillRowsAvx2(ActiveRow(y1) + x1, n, y2 - y1 + 1, c);
+#endif
+  for (int y = y1; y <= y2; ++y) FillBytes(ActiveRow(y) + x1, c, n);
 }
 
 void Screen::Outline(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip) {
