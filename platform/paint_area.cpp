@@ -18,14 +18,23 @@
 
 namespace veld {
 
-// The tile's rows as words whose bytes in memory order are the colour
-// indices of the row's eight pixels.
-struct Screen::Tile {
-  std::array<uint64_t, 64> words;
-  int rows = 0;
-};
-
 namespace {
+
+// A plane byte's eight bits as a word of eight bytes 0 or 1, the top bit in
+// the first byte in memory.
+struct PlaneBits {
+  std::array<std::array<uint8_t, 8>, 256> bytes{};
+  constexpr PlaneBits() {
+    for (int b = 0; b < 256; ++b)
+      for (int x = 0; x < 8; ++x) bytes[size_t(b)][size_t(x)] = (b >> (7 - x)) & 1;
+  }
+  uint64_t Of(uint8_t b) const {
+    uint64_t word;
+    std::memcpy(&word, bytes[b].data(), sizeof word);
+    return word;
+  }
+};
+constexpr PlaneBits kPlaneBits;
 
 // Bits lo .. hi of a word (0 <= lo <= hi <= 63).
 uint64_t BitRange(int lo, int hi) { return (~0ull << lo) & (~0ull >> (63 - hi)); }
@@ -293,6 +302,17 @@ struct Screen::Fill {
   }
 };
 
+// Four plane bytes a row, the top bit the leftmost pixel.
+Screen::Tile Screen::MakeTile(std::string_view tile_pattern) const {
+  Tile tile;
+  tile.rows = int((tile_pattern.size() + 3) / 4);
+  for (size_t k = 0; k < tile_pattern.size(); ++k)
+    tile.words[k / 4] |= kPlaneBits.Of(static_cast<uint8_t>(tile_pattern[k])) << (k % 4);
+  const uint64_t mask = (mode_ == 0 ? 7 : 15) * 0x0101010101010101ull;
+  for (int r = 0; r < tile.rows; ++r) tile.words[size_t(r)] &= mask;
+  return tile;
+}
+
 void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
   const size_t rows = (tile_pattern.size() + 3) / 4;
   if (rows == 0 || rows > 64) ThrowArgumentError();
@@ -300,22 +320,7 @@ void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
   const uint8_t stop = ColourIndex(border);
   if (s.x < vx1_ || s.x > vx2_ || s.y < vy1_ || s.y > vy2_) return;
   if (pages_[active_][s.y * kWidth + s.x] == stop) return;
-
-  // Four plane bytes a row, the top bit the leftmost pixel.
-  std::array<std::array<uint8_t, 8>, 64> colours{};
-  for (size_t k = 0; k < tile_pattern.size(); ++k) {
-    const auto plane_bits = static_cast<uint8_t>(tile_pattern[k]);
-    for (int x = 0; x < 8; ++x) {
-      if (plane_bits & (0x80 >> x)) colours[k / 4][x] |= uint8_t(1 << (k % 4));
-    }
-  }
-  Tile tile;
-  tile.rows = int(rows);
-  for (size_t r = 0; r < rows; ++r) {
-    for (auto& c : colours[r]) c = ColourIndex(c);
-    std::memcpy(&tile.words[r], colours[r].data(), sizeof tile.words[r]);
-  }
-
+  const Tile tile = MakeTile(tile_pattern);
   Fill{pages_[active_].data(),
        paint_open_.data(),
        paint_built_.data(),

@@ -136,8 +136,14 @@ class Screen {
   void ClearGraphics();
   void ResetPalette();
 
+  // The tile's rows as words whose bytes in memory order are the colour
+  // indices of the row's eight pixels.
+  struct Tile {
+    std::array<uint64_t, 64> words{};
+    int rows = 0;
+  };
+  Tile MakeTile(std::string_view tile_pattern) const;
   // PaintArea's working state, kept between calls so a fill allocates nothing.
-  struct Tile;
   struct Fill;
   static constexpr int kRowWords = kWidth / 64;
 

@@ -501,11 +501,13 @@ std::vector<uint8_t> PixelByPixelFill(const uint8_t* page, int vx1, int vy1, int
 
 // Hundreds of fills on one screen (each reusing the fill state), in both
 // colour modes, from seeds anywhere, on the viewport's edges and corners, on
-// the border colour and outside the viewport, with tiles of every length.
+// the border colour and outside the viewport, with tiles of every length,
+// new and repeated.
 TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
   std::mt19937 rng(20);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto screen = std::make_unique<Screen>();
+  std::string tile = "\xFF";
   for (int round = 0; round < 400; ++round) {
     if (round == 270) screen->SetColourMode(0);
     const uint8_t mask = screen->ColourMode() == 0 ? 7 : 15;
@@ -533,8 +535,10 @@ TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
       default: break;
     }
     if (round % 10 == 5) screen->DrawLine(At(float(sx), float(sy)), Step(0, 0), border);
-    std::string tile(size_t(pick(1, 256)), '\0');
-    for (char& b : tile) b = char(pick(0, 255));
+    if (round % 3 != 2 && round != 270) {  // or the last tile again, at 270 in the new mode
+      tile.assign(size_t(pick(1, 256)), '\0');
+      for (char& b : tile) b = char(pick(0, 255));
+    }
     const std::vector<uint8_t> expected =
         PixelByPixelFill(screen->PageData(0), vx1, vy1, vx2, vy2, sx, sy, border, tile, mask);
     screen->PaintArea(At(float(sx), float(sy)), tile, border);
