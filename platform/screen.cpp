@@ -259,6 +259,10 @@ void Screen::FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& cli
   y2 = std::min(y2, clip.y2);
   if (x1 > x2 || y1 > y2) return;
   const size_t n = size_t(x2 - x1 + 1);
+  if (n == 1) {  // a column, as the viewport's border has two of
+    for (int y = y1; y <= y2; ++y) ActiveRow(y)[x1] = c;
+    return;
+  }
 #ifdef VELD_ROWS_AVX2
   if (n >= 32 && HasAvx2()) return FillRowsAvx2(ActiveRow(y1) + x1, n, y2 - y1 + 1, c);
 #endif
