@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/plane_bits.h"
 #include "platform/screen.h"
 
 #ifdef __SSE2__
@@ -19,22 +20,6 @@
 namespace veld {
 
 namespace {
-
-// A plane byte's eight bits as a word of eight bytes 0 or 1, the top bit in
-// the first byte in memory.
-struct PlaneBits {
-  std::array<std::array<uint8_t, 8>, 256> bytes{};
-  constexpr PlaneBits() {
-    for (int b = 0; b < 256; ++b)
-      for (int x = 0; x < 8; ++x) bytes[size_t(b)][size_t(x)] = (b >> (7 - x)) & 1;
-  }
-  uint64_t Of(uint8_t b) const {
-    uint64_t word;
-    std::memcpy(&word, bytes[b].data(), sizeof word);
-    return word;
-  }
-};
-constexpr PlaneBits kPlaneBits;
 
 // Bits lo .. hi of a word (0 <= lo <= hi <= 63).
 uint64_t BitRange(int lo, int hi) { return (~0ull << lo) & (~0ull >> (63 - hi)); }

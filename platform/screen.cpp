@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/plane_bits.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
@@ -385,12 +386,15 @@ void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
       bytes.size() > static_cast<size_t>(kPlaneBytes - offset)) {
     ThrowArgumentError();
   }
-  const uint8_t bit = static_cast<uint8_t>(1 << plane);
-  uint8_t* pixel = pages_[active_].data() + static_cast<size_t>(offset) * 8;
+  // Eight pixels a byte, as one word.
+  const uint64_t keep = ~(0x0101010101010101ull << plane);
+  uint8_t* pixels = pages_[active_].data() + static_cast<size_t>(offset) * 8;
   for (char c : bytes) {
-    const uint8_t d = static_cast<uint8_t>(c);
-    for (int i = 0; i < 8; ++i, ++pixel)
-      *pixel = static_cast<uint8_t>(d & (0x80 >> i) ? *pixel | bit : *pixel & ~bit);
+    uint64_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    word = (word & keep) | kPlaneBits.Of(static_cast<uint8_t>(c)) << plane;
+    std::memcpy(pixels, &word, sizeof word);
+    pixels += 8;
   }
 }
 
