@@ -634,7 +634,9 @@ var Veld = {
   // --- Sound --------------------------------------------------------------
   // The voice is rendered by the module in slices of 512 samples that go to
   // the worklet and come back played; each one back is rendered anew, so
-  // the play tick counts the samples heard (plus the slices in flight).
+  // the play tick counts the samples heard (plus the slices in flight). A
+  // fill is a plain call into the sleeping module, which wakes the programs
+  // only when the slice moved the music (veld_web_wake).
   // Without Web Audio or worklets the module's timer keeps the tick.
   startAudio: function() {
     if (Veld.soundFailed || Veld.ended) return;
@@ -677,7 +679,6 @@ var Veld = {
     if (!Veld.voice) return;  // a slice that was under way when the sound stopped
     Veld.starved = e.data[1];
     Veld.sendSlice(e.data[0]);
-    Veld.wake();
   },
 
   sendSlice: function(slice) {
