@@ -367,6 +367,7 @@ def page_costs(page):
     the audio's fills and the animation frames that drew, each as times a
     second and the milliseconds a second they took."""
     c = page.evaluate("Veld.costStats()")
+    page_costs.last = c
     return (f"module woken {c['wakes']:.0f}/s ({c['wakeMs']:.2f} ms/s), audio fills "
             f"{c['fills']:.0f}/s ({c['fillMs']:.2f} ms/s), draws {c['draws']:.0f}/s "
             f"({c['drawMs']:.2f} ms/s)")
@@ -382,11 +383,18 @@ def frame_figures(page, what, seconds, cpu=None):
     if not stats or stats["frames"] < 10:
         raise Failure(f"{what}: too few frames shown ({stats})")
     work, interval = stats["work"], stats["interval"]
+    costs = page_costs(page)
+    # The work figure is the module's own clock over its wakes since the last
+    # frame, plus the draw; the page's clock also sees the rewinding and
+    # unwinding around each wake and the audio's fills between frames.
+    c = page_costs.last
+    whole = (c["wakeMs"] + c["fillMs"] + c["drawMs"]) / (stats["frames"] / seconds)
     log(f"frames of {what}: {stats['frames']} in {seconds} s; work median {work['median']:.2f} ms, "
-        f"slowest {work['slowest']:.2f} ms; interval median {interval['median']:.2f} ms, "
+        f"slowest {work['slowest']:.2f} ms (the page's main thread, all of it: {whole:.2f} ms a "
+        f"frame); interval median {interval['median']:.2f} ms, "
         f"slowest {interval['slowest']:.2f} ms"
         + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else "")
-        + f"; {page_costs(page)}")
+        + f"; {costs}")
     return stats, share
 
 
