@@ -362,8 +362,20 @@ def settings(page, where):
                          ".trim().split(/\\s+/).map(Number)")
 
 
+def page_costs(page):
+    """The page's main-thread costs since the last call: the module's wakes,
+    the audio's fills and the animation frames that drew, each as times a
+    second and the milliseconds a second they took."""
+    c = page.evaluate("Veld.costStats()")
+    page_costs.last = c
+    return (f"module woken {c['wakes']:.0f}/s ({c['wakeMs']:.2f} ms/s), audio fills "
+            f"{c['fills']:.0f}/s ({c['fillMs']:.2f} ms/s), draws {c['draws']:.0f}/s "
+            f"({c['drawMs']:.2f} ms/s)")
+
+
 def frame_figures(page, what, seconds, cpu=None):
     page.evaluate("Veld.frameStats()")
+    page_costs(page)
     share = cpu.share(seconds) if cpu else None
     if not cpu:
         time.sleep(seconds)
@@ -371,19 +383,28 @@ def frame_figures(page, what, seconds, cpu=None):
     if not stats or stats["frames"] < 10:
         raise Failure(f"{what}: too few frames shown ({stats})")
     work, interval = stats["work"], stats["interval"]
+    costs = page_costs(page)
+    # The work figure is the module's own clock over its wakes since the last
+    # frame, plus the draw; the page's clock also sees the rewinding and
+    # unwinding around each wake and the audio's fills between frames.
+    c = page_costs.last
+    whole = (c["wakeMs"] + c["fillMs"] + c["drawMs"]) / (stats["frames"] / seconds)
     log(f"frames of {what}: {stats['frames']} in {seconds} s; work median {work['median']:.2f} ms, "
-        f"slowest {work['slowest']:.2f} ms; interval median {interval['median']:.2f} ms, "
+        f"slowest {work['slowest']:.2f} ms (the page's main thread, all of it: {whole:.2f} ms a "
+        f"frame); interval median {interval['median']:.2f} ms, "
         f"slowest {interval['slowest']:.2f} ms"
-        + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else ""))
+        + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else "")
+        + f"; {costs}")
     return stats, share
 
 
-def cpu_figure(cpu, what, seconds, limit):
+def cpu_figure(page, cpu, what, seconds, limit):
     """Reports the CPU of a still state; a generous bound catches a page
     that spins again."""
+    page_costs(page)
     share = cpu.share(seconds)
     log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s "
-        f"({cpu.split()})")
+        f"({cpu.split()}); {page_costs(page)}")
     if share > limit:
         raise Failure(f"{what}: Chromium used {100 * share:.1f} % of a core, above {100 * limit:.0f} %")
     return share
@@ -636,7 +657,9 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     time.sleep(0.2)  # a frame under way when the page went ends
     before = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
     frames = before[2]
+    page_costs(page)
     share = cpu.share(seconds)
+    costs = page_costs(page)
     after = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
     browser_target.call("Target.closeTarget", targetId=other)
     browser_target.call("Target.activateTarget", targetId=target_id)
@@ -645,7 +668,7 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if after[:2] != before[:2]:
         raise Failure("the screen changed while the page was hidden (the game ran on)")
     log(f"hidden {seconds} s during play: no frame, the same screen and text layer; Chromium's "
-        f"processes {100 * share:.2f} % of a core ({cpu.split()})")
+        f"processes {100 * share:.2f} % of a core ({cpu.split()}); {costs}")
     if share > 0.03:
         raise Failure(f"a hidden page costs {100 * share:.1f} % of a core")
     if not page.wait_for("!document.hidden", 5):
@@ -1333,12 +1356,12 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_lost_focus(page)
     press_until(page, "p", shows("PAUSE!"), "the pause")
     time.sleep(0.5)
-    cpu_figure(cpu, "paused", 4, 0.15)
+    cpu_figure(page, cpu, "paused", 4, 0.15)
     press_until(page, "5", shows("PAUSE!", present=False), "the end of the pause")
 
     open_settings(page)
     time.sleep(0.5)
-    cpu_figure(cpu, "in the settings dialog", 4, 0.15)
+    cpu_figure(page, cpu, "in the settings dialog", 4, 0.15)
     answer_settings(page, "227")  # paint, hold to move, speed 7
     wanted = [1, 1, 14]
     if not page.wait_for("!Veld.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"

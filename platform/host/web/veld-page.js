@@ -51,6 +51,11 @@ var Veld = {
   pending: [],          // keys pressed before the programs ran
   frames: [],
   drawMs: 0,
+  // What the page's main thread spent on the module since the last
+  // costStats: its wakes (the programs' run from a wait to the next, the
+  // module's unwinding and rewinding included), the audio's fills and the
+  // animation frames that drew.
+  costs: { wakes: 0, wakeMs: 0, fills: 0, fillMs: 0, draws: 0, drawMs: 0, since: 0 },
   waker: null,
   picture: 0,           // the module's last picture: canvas words, or indices
   colours: 0,           // the indices' colours
@@ -295,7 +300,10 @@ var Veld = {
     var d = Veld.dirty;
     if (!d.empty) Veld.drawPicture(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
     d.empty = true;
-    Veld.drawMs += performance.now() - start;
+    var spent = performance.now() - start;
+    Veld.drawMs += spent;
+    Veld.costs.draws += 1;
+    Veld.costs.drawMs += spent;
   },
 
   // The picture on the canvas, the whole of it unless a rectangle is given.
@@ -626,7 +634,9 @@ var Veld = {
   // --- Sound --------------------------------------------------------------
   // The voice is rendered by the module in slices of 512 samples that go to
   // the worklet and come back played; each one back is rendered anew, so
-  // the play tick counts the samples heard (plus the slices in flight).
+  // the play tick counts the samples heard (plus the slices in flight). A
+  // fill is a plain call into the sleeping module, which wakes the programs
+  // only when the slice moved the music (veld_web_wake).
   // Without Web Audio or worklets the module's timer keeps the tick.
   startAudio: function() {
     if (Veld.soundFailed || Veld.ended) return;
@@ -669,12 +679,14 @@ var Veld = {
     if (!Veld.voice) return;  // a slice that was under way when the sound stopped
     Veld.starved = e.data[1];
     Veld.sendSlice(e.data[0]);
-    Veld.wake();
   },
 
   sendSlice: function(slice) {
+    var start = performance.now();
     if (Veld.running && !Veld.ended) Veld.module.fill(slice);
     else slice.fill(0);
+    Veld.costs.fills += 1;
+    Veld.costs.fillMs += performance.now() - start;
     Veld.quiet = Veld.running && !Veld.ended && Veld.module.playing() ? 0 : Veld.quiet + 1;
     if (Veld.quiet >= Veld.QUIET_SLICES && Veld.running) Veld.rest();
     var loudest = Veld.loudest;
@@ -734,7 +746,10 @@ var Veld = {
       done = true;
       clearTimeout(timer);
       if (Veld.waker === wake) Veld.waker = null;
-      wakeUp();
+      var start = performance.now();
+      wakeUp();  // the module runs until its next wait
+      Veld.costs.wakes += 1;
+      Veld.costs.wakeMs += performance.now() - start;
     };
     // Timers count whole milliseconds: rounding down would wake the module
     // just before its deadline, only to wait again. Below zero: no timer.
@@ -784,6 +799,19 @@ var Veld = {
       return v.length ? { median: v[v.length >> 1], slowest: v[v.length - 1] } : null;
     };
     return { frames: f.length, work: pick(0), interval: pick(1) };
+  },
+
+  // The costs since the last call, each as times a second and milliseconds
+  // of the main thread a second.
+  costStats: function() {
+    var c = Veld.costs;
+    var now = performance.now();
+    var seconds = c.since ? (now - c.since) / 1000 : 0;
+    var rate = function(v) { return seconds > 0 ? v / seconds : 0; };
+    var stats = { seconds: seconds, wakes: rate(c.wakes), wakeMs: rate(c.wakeMs), fills: rate(c.fills),
+                  fillMs: rate(c.fillMs), draws: rate(c.draws), drawMs: rate(c.drawMs) };
+    Veld.costs = { wakes: 0, wakeMs: 0, fills: 0, fillMs: 0, draws: 0, drawMs: 0, since: now };
+    return stats;
   },
 
   // --- Start --------------------------------------------------------------

@@ -30,6 +30,10 @@ PictureBox ChangedBoxInRows(const std::vector<uint32_t>& before, const std::vect
   return box;
 }
 
+// A text row's cells, side by side (Cell(row, 1) is the first): looked at
+// as one run, not 80 calls.
+const TextCell* RowCells(const Screen& screen, int row) { return &screen.Cell(row, 1); }
+
 }  // namespace
 
 // Once stale, the screen is not looked at again until it is shown: the
@@ -72,9 +76,10 @@ WebDisplay::Rows WebDisplay::ChangedRows(const Screen& screen, bool any) const {
   Rows rows{Screen::kRows + 1, 0};
   for (int row = 1; row <= Screen::kRows; ++row) {
     const size_t at = size_t(row - 1) * kBandPixels;
-    bool changed = BytesDiffer(page + at, page_.data() + at, kBandPixels);
-    for (int col = 1; col <= Screen::kColumns && !changed; ++col)
-      changed = !(screen.Cell(row, col) == cells_[size_t((row - 1) * Screen::kColumns + col - 1)]);
+    const TextCell* cells = RowCells(screen, row);
+    bool changed = BytesDiffer(page + at, page_.data() + at, kBandPixels) ||
+                   !std::equal(cells, cells + Screen::kColumns,
+                               cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
     if (!changed) continue;
     rows.first = std::min(rows.first, row);
     rows.last = row;
@@ -89,8 +94,8 @@ void WebDisplay::TakeRows(const Screen& screen, Rows rows) {
   const size_t from = size_t(rows.first - 1) * kBandPixels, to = size_t(rows.last) * kBandPixels;
   std::copy(page + from, page + to, page_.begin() + ptrdiff_t(from));
   for (int row = rows.first; row <= rows.last; ++row)
-    for (int col = 1; col <= Screen::kColumns; ++col)
-      cells_[size_t((row - 1) * Screen::kColumns + col - 1)] = screen.Cell(row, col);
+    std::copy_n(RowCells(screen, row), Screen::kColumns,
+                cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
 }
 
 void WebDisplay::ShowWords(const Screen& screen, Rows rows) {

@@ -17,9 +17,10 @@ namespace veld {
 namespace {
 
 constexpr double kSaveCheckMs = 250;
-// While no music plays the play ticks change nothing the programs see, so
-// a wait need not wake for them; it still comes back this soon for the
-// programs' clock-of-day waits.
+// Ticks that move no music (none plays, or the audio brings them between
+// the music's changes) change nothing the programs see, so a wait need not
+// wake for them; it still comes back this soon for the programs' clock-of-
+// day waits and polls of the keys.
 constexpr double kIdleWaitMs = 50;
 
 double Now() { return emscripten_get_now(); }
@@ -85,7 +86,7 @@ void WebHost::AskForSoundIfDue(double now) {
 }
 
 // Back to the browser until the ticks or the screen need the module again;
-// a key or an audio request (which brings ticks) ends the wait sooner.
+// a key or audio that moved the music ends the wait sooner.
 void WebHost::WaitTick() {
   Pump();
   if (suspended_) {
@@ -103,16 +104,19 @@ void WebHost::WaitTick() {
 }
 
 // A screen that shows what the page has and owes no flip needs no refresh
-// while the programs wait: an unchanged screen wakes nobody.
+// while the programs wait: an unchanged screen wakes nobody. Ticks the
+// audio brings wake the programs only when they move the music (Fill), so
+// the wait itself needs no deadline for them.
 double WebHost::NextWakeMs(double now) {
-  double until = platform_->music.Playing() ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
+  bool timer_ticks = platform_->music.Playing() && !ticker_->FromAudio(now);
+  double until = timer_ticks ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
   Screen& screen = platform_->screen;
   if (screen.FlipUnshown() || display_.Stale(screen)) until = std::min(until, refresh_.NextMs());
   return until;
 }
 
-// No timer at all: only the page's resume (or a key, an audio request)
-// wakes the module, and it sleeps again until the page is back.
+// No timer at all: only the page's resume (or a key) wakes the module, and it sleeps again until
+// the page is back.
 void WebHost::SleepWhileSuspended() {
   work_ms_ += Now() - awake_since_;
   while (suspended_ && !stop_asked_) veld_web_wait(-1);
@@ -170,10 +174,21 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool repeat) 
 
 bool WebHost::Playing() const { return platform_ && platform_->music.Playing(); }
 
+// Between the ticks at which an entry of the queue ends, a beep stops or the
+// music's event comes, the programs see nothing of the ticks but their count
+// (which only the key poll's spin guard reads, and the idle wait serves): a
+// wake for a slice that moved nothing would find nothing to do.
+WebHost::MusicState WebHost::MusicNow() const {
+  const Music& music = platform_->music;
+  return {music.QueueLength(), music.CountedWaiting(), music.Playing(), music.EventPending()};
+}
+
 float* WebHost::Fill(int samples) {
   samples_.resize(static_cast<size_t>(std::max(samples, 0)));
   if (ticker_) {
+    const MusicState before = MusicNow();
     ticker_->Fill(samples_.data(), samples, Now());
+    if (MusicNow() != before) veld_web_wake();
   } else {
     std::fill(samples_.begin(), samples_.end(), 0.0f);
   }

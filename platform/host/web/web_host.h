@@ -2,8 +2,8 @@
 // it at 60 Hz, feeds it the keys the page hands over, the page's clock and
 // the 600 Hz play tick, sounds its voice through an audio worklet, and keeps
 // VELDRAKE.CFG in the browser's storage. Every wait returns to the browser
-// until the next batch of ticks, a refresh the screen needs, a key or an
-// audio request. A suspended host (a hidden or inactive page) gives no
+// until the next batch of ticks, a refresh the screen needs, a key or
+// audio that moved the music. A suspended host (a hidden or inactive page) gives no
 // ticks and no refreshes: the programs stand exactly where they were.
 #pragma once
 
@@ -79,6 +79,15 @@ class WebHost final : public Host {
   void SleepWhileSuspended();
   void SaveSoon(double now);
   void AskForSoundIfDue(double now);
+  // What the programs can see of the music.
+  struct MusicState {
+    int length;
+    int counted;
+    bool playing;
+    bool event;
+    bool operator==(const MusicState&) const = default;
+  };
+  MusicState MusicNow() const;
 
   friend class WebPlayback;  // a demo's playback on the page (web_playback.h)
 

@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
   veld_web_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) { Veld.sleep(ms, wakeUp); });
   },
+  veld_web_wake: function() { Veld.wake(); },
   veld_web_persist: function() { Veld.persist(); },
   veld_web_finish: function(lines, fatal) { Veld.finish(UTF8ToString(lines), fatal != 0); },
   veld_web_demo_done: function(message, outcome) { VeldDemo.done(UTF8ToString(message), outcome); },

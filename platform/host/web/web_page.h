@@ -16,9 +16,12 @@ void veld_web_present(const uint32_t* pixels, int x, int y, int width, int heigh
 // y + height changed (none when only the colours did).
 void veld_web_present_indices(const uint8_t* indices, const uint32_t* colours, int y, int height);
 // Returns to the browser for up to ms milliseconds, or with ms < 0 until the
-// page has something for the module; a key, an audio request or a change of
-// the page's visibility ends the wait sooner.
+// page has something for the module; a key, a change of the page's
+// visibility or veld_web_wake ends the wait sooner.
 void veld_web_wait(double ms);
+// Ends the module's wait once the page's event at hand is handled (from a
+// call into the sleeping module).
+void veld_web_wake();
 // Writes the saved folder through to the browser's persistent storage.
 void veld_web_persist();
 // The text lines (UTF-8, one per line) the programs left, after the end.
