@@ -85,6 +85,16 @@ key() {
 key 3                       # the title spins
 key 3 space                 # floor 1, its tune playing
 key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
+# The dialog's pages stand where the question will (a busy machine may
+# close it late): wander only once it has gone.
+shown() {
+  rm -f "$work"/game/VELD*.PNG
+  key 0.3 F12
+  local shot
+  shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
+  [ -n "$shot" ] && python3 "$here/question_shown.py" "$shot"
+}
+for _ in $(seq 30); do shown || break; done
 # Wandering until the enemies win: one press of 8 walks until the next key,
 # one of 6 turns, so the player goes about the maze and meets them sooner
 # than standing still would (the clock, and so the maze, is the real one).
@@ -94,10 +104,7 @@ key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
 question=""
 walk=8
 for _ in $(seq 300); do
-  rm -f "$work"/game/VELD*.PNG
-  key 0.3 F12
-  shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
-  if [ -n "$shot" ] && python3 "$here/question_shown.py" "$shot"; then
+  if shown; then
     question=yes
     break
   fi
