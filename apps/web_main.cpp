@@ -1,17 +1,45 @@
 // The page's module: all three programs on one platform, starting with the
-// title; the page calls in with keys and audio requests between waits.
+// title and recorded as a demo from the start; the page calls in with keys
+// and audio requests between waits, takes the demo so far, and hands over
+// demos to play, which stop the programs' run.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "apps/demo_session.h"
 #include "apps/programs.h"
 #include "data/config.h"
 #include "data/trig_tables.h"
+#include "platform/demo/demo_player.h"
+#include "platform/demo/demo_recorder.h"
+#include "platform/demo/demo_text.h"
 #include "platform/host/web/web_host.h"
+#include "platform/host/web/web_page.h"
+#include "platform/host/web/web_playback.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
+
+namespace {
+
+// The page's run, recorded when its settings could be read at the start.
+veld::DemoRecorder* page_recorder = nullptr;
+
+// A demo the page handed over, to play once the run in progress has stopped.
+struct AskedDemo {
+  std::string name;
+  std::string text;
+};
+std::optional<AskedDemo> asked_demo;
+bool playing_demo = false;
+
+}  // namespace
 
 extern "C" {
 
@@ -68,18 +96,135 @@ EMSCRIPTEN_KEEPALIVE const char* veld_web_trig_digest() {
   return hex;
 }
 
+// The demo of the page's run so far, as its file's text; empty when the
+// run is not recorded (its settings could not be read).
+EMSCRIPTEN_KEEPALIVE const char* veld_web_demo() {
+  static std::string text;
+  text = page_recorder ? veld::FormatDemo(page_recorder->SoFar()) : std::string();
+  return text.c_str();
+}
+
+// A demo to play, the file's bytes under its name: the run in progress (the
+// game's or another playback) stops at its next call.
+EMSCRIPTEN_KEEPALIVE void veld_web_play_demo(const char* name, const char* bytes, int size) {
+  asked_demo = AskedDemo{name, std::string(bytes, static_cast<size_t>(std::max(size, 0)))};
+  if (veld::WebHost* host = veld::WebHost::Current()) host->AskStop();
+}
+
+// Esc or the page's button: the playback stops at its next call.
+EMSCRIPTEN_KEEPALIVE void veld_web_stop_demo() {
+  veld::WebHost* host = veld::WebHost::Current();
+  if (host && playing_demo) host->AskStop();
+}
+
 }  // extern "C"
+
+namespace {
+
+veld::Language PageLanguage() {
+  // The page's language switch sets VELD_LANG before the module starts.
+  return veld::ChooseLanguage(nullptr, std::getenv("VELD_LANG")).value_or(veld::Language::Japanese);
+}
+
+// The programs from the title, recorded from the start, until the chain
+// ends or a demo is to play.
+void RunGame(veld::WebHost& host) {
+  host.RestoreSettings();  // the recording's header holds the player's settings
+  const veld::Language language = PageLanguage();
+  std::string error;
+  std::optional<veld::DemoHeader> header = veld::RecordingHeader(
+      veld::WebHost::kGameDir, host.TimeOfDayCentis(), veld::kTitleProgram, language, error);
+  // The page's calls may come after the run: these stay.
+  static std::optional<veld::DemoRecorder> recorder;
+  if (header) {
+    recorder.emplace(host, std::move(*header));
+    page_recorder = &*recorder;
+  } else {
+    std::fprintf(stderr, "no demo is recorded: %s\n", error.c_str());
+  }
+  static veld::Platform platform(recorder ? static_cast<veld::Host&>(*recorder) : host);
+  platform.language = language;
+  platform.system.SetDirectory(veld::WebHost::kGameDir);
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), veld::kTitleProgram,
+                                            recorder ? &*recorder : nullptr);
+  if (recorder) recorder->Finish(result);
+  if (host.StopAsked())
+    host.Halt();  // for a playback: the page is not told the game ended
+  else
+    host.Finish(result);
+}
+
+// One playback and what lives on after it: the page asks its text.
+struct Playback {
+  Playback(veld::WebHost& host, veld::Demo played, const std::string& name)
+      : demo(std::move(played)), machine(host), player(demo, name, machine), platform(player) {}
+  veld::Demo demo;
+  veld::WebPlayback machine;
+  veld::DemoPlayer player;
+  veld::Platform platform;
+};
+
+std::string Seconds(uint64_t ticks) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s",
+                static_cast<double>(ticks) / veld::kDemoTicksPerSecond);
+  return text;
+}
+
+// What the page shows at a playback's end, and the outcome (web_page.h).
+std::pair<std::string, int> PlaybackReport(veld::DemoPlayer& player,
+                                           const veld::ShellResult& result,
+                                           const std::string& name) {
+  const veld::DemoPlayer::Outcome outcome = player.Finish(result);
+  const std::string checked = std::to_string(player.Checksums()) + " checksums equal";
+  switch (outcome) {
+    case veld::DemoPlayer::Outcome::Matched:
+      return {name + ": played to its end (" + Seconds(player.PlayTicks()) + "), " + checked, 1};
+    case veld::DemoPlayer::Outcome::Diverged: return {player.Divergence(), 0};
+    case veld::DemoPlayer::Outcome::Stopped:
+      return {name + ": stopped at " + Seconds(player.PlayTicks()) + ", " + checked + " so far", 2};
+  }
+  return {player.Divergence(), 0};
+}
+
+// Plays the demo in a scratch copy of the settings, so the page's stored
+// VELDRAKE.CFG stays as it was, and tells the page how it went.
+void PlayDemo(veld::WebHost& host, const AskedDemo& asked) {
+  static std::unique_ptr<Playback> playback;  // the page may ask its text afterwards
+  std::string error;
+  std::optional<veld::Demo> demo = veld::ParseDemo(asked.text, asked.name, error);
+  std::unique_ptr<veld::ScratchGameDir> scratch =
+      demo ? veld::ScratchGameDir::Make(veld::WebHost::kGameDir, demo->header, error) : nullptr;
+  if (!scratch) {
+    veld_web_demo_done(error.c_str(), 0);
+    return;
+  }
+  playback = std::make_unique<Playback>(host, std::move(*demo), asked.name);
+  veld::Platform& platform = playback->platform;
+  platform.language = playback->demo.header.language;
+  platform.system.SetDirectory(scratch->Path());
+  playing_demo = true;
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(),
+                                            playback->demo.header.program, &playback->player);
+  playing_demo = false;
+  const auto [said, outcome] = PlaybackReport(playback->player, result, asked.name);
+  veld_web_demo_done(said.c_str(), outcome);
+}
+
+}  // namespace
 
 int main() {
   try {
-    static veld::WebHost host;  // the page's calls may come after main returns
-    static veld::Platform platform(host);
-    // The page's language switch sets VELD_LANG before the module starts.
-    platform.language =
-        veld::ChooseLanguage(nullptr, std::getenv("VELD_LANG")).value_or(veld::Language::Japanese);
-    platform.system.SetDirectory(veld::WebHost::kGameDir);
-    veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), veld::kTitleProgram);
-    host.Finish(result);
+    static veld::WebHost host;  // the page calls in between the waits
+    RunGame(host);
+    // Then demos, one after another, as the page hands them over.
+    for (;;) {
+      while (!asked_demo) veld_web_wait(-1);
+      const AskedDemo asked = std::move(*asked_demo);
+      asked_demo.reset();
+      host.ClearStop();
+      PlayDemo(host, asked);
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "VELDRAKE: %s\n", e.what());
     return 1;

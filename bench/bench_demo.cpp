@@ -3,9 +3,13 @@
 // demo player, checksums and all, as veld-run --timedemo does. Read it
 // beside BM_WholeGame: the difference is what recording's playback costs
 // over the run itself (the player's ticks against the scripted player's).
+// With VELD_BENCH_DEMO set to a file name the demo is also written there, for
+// veld-run --timedemo.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -43,6 +47,8 @@ std::string RecordWholeGame() {
 
 void BM_TimedemoWholeGame(benchmark::State& state) {
   const std::string text = RecordWholeGame();
+  if (const char* out = std::getenv("VELD_BENCH_DEMO"))
+    std::ofstream(out, std::ios::binary) << text;
   std::string error;
   const std::optional<Demo> demo = ParseDemo(text, "whole-game", error);
   double frames = 0, seconds = 0;

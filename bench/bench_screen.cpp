@@ -1,6 +1,6 @@
 // The screen's costs: presenting a refresh (page through the palette, text
-// over it), a full-screen flood fill and the window's scaling, against a
-// plain copy of one presented frame's bytes.
+// over it), a full-screen flood fill, a wall's fill and the window's scaling,
+// against a plain copy of one presented frame's bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -74,6 +74,23 @@ void BM_PaintArea(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintArea)->Unit(benchmark::kMicrosecond);
+
+// A wall's face as the view paints it: a trapezoid between two sloping
+// outlines, clipped to a span of columns, filled from the horizon.
+void BM_PaintWall(benchmark::State& state) {
+  auto screen = std::make_unique<Screen>();
+  const std::string tile = {'\xAA', '\0', '\xAA', '\xAA', '\x55', '\0', '\x55', '\x55'};
+  screen->SetViewport(220, 100, 420, 299, 0, 15);
+  screen->SetViewport(260, 100, 380, 299, std::nullopt, std::nullopt);
+  for (auto _ : state) {
+    screen->DrawLine(At(250, 130), At(390, 170), 1);
+    screen->DrawLine(At(250, 270), At(390, 230), 1);
+    screen->PaintArea(At(320, 199), tile, 1);
+    benchmark::DoNotOptimize(screen->PageData(0));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PaintWall)->Unit(benchmark::kMicrosecond);
 
 // The window's picture scaled on the CPU for a software renderer: the 4:3
 // picture in the default 1280 x 800 window, and full screen at 1920 x 1080

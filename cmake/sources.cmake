@@ -24,6 +24,7 @@ set(VELD_PROGRAMS_SOURCES ${VELD_ROOT}/apps/programs.cpp)
 # sound fill loop are headers).
 set(VELD_HOST_COMMON_SOURCES
   ${VELD_ROOT}/platform/host/key_map.cpp
+  ${VELD_ROOT}/platform/host/picture_box.cpp
   ${VELD_ROOT}/platform/host/picture_state.cpp
   ${VELD_ROOT}/platform/host/text_output.cpp
   ${VELD_ROOT}/platform/host/time_of_day.cpp

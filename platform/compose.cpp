@@ -1,5 +1,6 @@
 #include "platform/compose.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -7,9 +8,17 @@
 #include "platform/font.h"
 #include "platform/screen.h"
 
+// The shuffle path: SSSE3 where the processor has it (asked at run time),
+// and WebAssembly's 128-bit SIMD, which carries the same intrinsics, when
+// the module is built with it.
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#define VELD_X86 1
+#define VELD_SHUFFLE 1
+#define VELD_SHUFFLE_TARGET __attribute__((target("ssse3")))
+#elif defined(__wasm_simd128__) && defined(__SSSE3__)
+#include <tmmintrin.h>
+#define VELD_SHUFFLE 1
+#define VELD_SHUFFLE_TARGET
 #endif
 
 namespace veld {
@@ -64,7 +73,7 @@ class PairComposer {
   std::array<uint64_t, 256> pairs_;
 };
 
-#ifdef VELD_X86
+#ifdef VELD_SHUFFLE
 // Sixteen pixels per step: each of the three colour bytes of the words has
 // its own 16-entry table in a register, looked up for all sixteen indices by
 // one shuffle, and the byte planes are interleaved back into words with the
@@ -81,8 +90,7 @@ struct ShuffleTables {
   }
 };
 
-__attribute__((target("ssse3"))) void ShuffleBand(const ShuffleTables& t, const uint8_t* src,
-                                                  uint32_t* out) {
+VELD_SHUFFLE_TARGET void ShuffleBand(const ShuffleTables& t, const uint8_t* src, uint32_t* out) {
   const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte0));
   const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte1));
   const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte2));
@@ -105,8 +113,12 @@ __attribute__((target("ssse3"))) void ShuffleBand(const ShuffleTables& t, const 
 }
 
 bool HasShuffle() {
+#ifdef __wasm__
+  return true;  // a module built with SIMD runs only where SIMD is
+#else
   static const bool has = __builtin_cpu_supports("ssse3");
   return has;
+#endif
 }
 #endif
 
@@ -137,41 +149,44 @@ inline void DrawByte(uint8_t bits, Words4 colour, uint32_t* dst) {
   Blend4(kByteMasks.of[bits] + 4, colour, dst + 4);
 }
 
-// Only the glyph's foreground pixels are drawn: the text layer has no
-// background, so the graphics show around and through the characters.
-void DrawHalfGlyph(HalfGlyph rows, Words4 colour, uint32_t* out) {
-  for (int r = 0; r < 16; ++r, out += Screen::kWidth)
-    if (rows[r]) DrawByte(rows[r], colour, out);
-}
-
-void DrawFullGlyph(FullGlyph rows, bool both_halves, Words4 colour, uint32_t* out) {
-  for (int r = 0; r < 16; ++r, out += Screen::kWidth) {
-    if (!rows[r]) continue;
-    DrawByte(uint8_t(rows[r] >> 8), colour, out);
-    if (both_halves) DrawByte(uint8_t(rows[r]), colour, out + 8);
-  }
-}
-
 bool ShowsNothing(const TextCell& cell) {
   return cell.part == 2 || (cell.part == 0 && cell.code == ' ');
 }
 
-using TextWords = std::array<uint32_t, 8>;
-
-// Blank cells, and so rows of them, cost no drawing.
-void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out) {
+// Calls draw(bits, colour, x, y) for every glyph row byte of a text row
+// that shows something: the byte's eight pixels start at x, y of the row's
+// band, and only its set bits are foreground. The text layer has no
+// background, so the graphics show around and through the characters, and
+// blank cells, and so rows of them, cost no drawing.
+template <typename Draw>
+void ForEachGlyphByte(const Screen& screen, int row, Draw draw) {
   for (int col = 1; col <= Screen::kColumns; ++col) {
     const TextCell& cell = screen.Cell(row, col);
     if (ShowsNothing(cell)) continue;
-    uint32_t* at = out + (col - 1) * 8;
-    const uint32_t word = text[cell.colour & 7];
-    const Words4 colour = {word, word, word, word};
+    const int x = (col - 1) * 8, colour = cell.colour & 7;
     if (cell.part == 0) {
-      DrawHalfGlyph(HalfWidthGlyph(uint8_t(cell.code)), colour, at);
-    } else {
-      DrawFullGlyph(FullWidthGlyph(cell.code), col < Screen::kColumns, colour, at);
+      const HalfGlyph rows = HalfWidthGlyph(uint8_t(cell.code));
+      for (int r = 0; r < 16; ++r)
+        if (rows[r]) draw(rows[r], colour, x, r);
+      continue;
+    }
+    const FullGlyph rows = FullWidthGlyph(cell.code);
+    const bool both_halves = col < Screen::kColumns;
+    for (int r = 0; r < 16; ++r) {
+      if (!rows[r]) continue;
+      draw(uint8_t(rows[r] >> 8), colour, x, r);
+      if (both_halves && uint8_t(rows[r])) draw(uint8_t(rows[r]), colour, x + 8, r);
     }
   }
+}
+
+using TextWords = std::array<uint32_t, 8>;
+
+void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out) {
+  ForEachGlyphByte(screen, row, [&](uint8_t bits, int colour, int x, int y) {
+    const uint32_t word = text[size_t(colour)];
+    DrawByte(bits, Words4{word, word, word, word}, out + y * Screen::kWidth + x);
+  });
 }
 
 // The palette's and the text colours' words in the layout `word` gives them.
@@ -188,31 +203,39 @@ Colours ColoursOf(const Screen& screen, Word word) {
   return c;
 }
 
+// The bands of text rows `rows` only, each where it is in the picture.
+struct Rows {
+  int first = 1, last = Screen::kRows;
+};
+
 template <typename ComposeBand>
-void ComposeBands(const Screen& screen, const TextWords& text, uint32_t* out, ComposeBand band) {
-  const uint8_t* src = screen.PageData(screen.VisiblePage());
-  for (int row = 1; row <= Screen::kRows; ++row, src += kBandPixels, out += kBandPixels) {
+void ComposeBands(const Screen& screen, Rows rows, const TextWords& text, uint32_t* out,
+                  ComposeBand band) {
+  const size_t skipped = size_t(rows.first - 1) * kBandPixels;
+  const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
+  out += skipped;
+  for (int row = rows.first; row <= rows.last; ++row, src += kBandPixels, out += kBandPixels) {
     band(src, out);
     ComposeTextRow(screen, row, text, out);
   }
 }
 
-void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out) {
+void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out, Rows rows = {}) {
   const PairComposer pairs(c.page);
-  ComposeBands(screen, c.text, out,
+  ComposeBands(screen, rows, c.text, out,
                [&](const uint8_t* src, uint32_t* dst) { pairs.Band(src, dst); });
 }
 
-void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out) {
-#ifdef VELD_X86
+void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out, Rows rows = {}) {
+#ifdef VELD_SHUFFLE
   if (HasShuffle()) {
     const ShuffleTables tables(c.page);
-    ComposeBands(screen, c.text, out,
+    ComposeBands(screen, rows, c.text, out,
                  [&](const uint8_t* src, uint32_t* dst) { ShuffleBand(tables, src, dst); });
     return;
   }
 #endif
-  ComposePortable(c, screen, out);
+  ComposePortable(c, screen, out, rows);
 }
 
 uint32_t SameWord(uint32_t argb) { return argb; }
@@ -236,6 +259,35 @@ void ComposeRgbaPortable(const Screen& screen, uint32_t* out) {
 
 void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
   ComposeFastest(ColoursOf(screen, CanvasWord), screen, out);
+}
+
+void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32_t* out) {
+  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row});
+}
+
+void ComposeIndexBytes(const Screen& screen, uint8_t* out) {
+  ComposeIndexRows(screen, 1, Screen::kRows, out);
+}
+
+void ComposeIndexRows(const Screen& screen, int first_row, int last_row, uint8_t* out) {
+  const size_t skipped = size_t(first_row - 1) * kBandPixels;
+  const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
+  out += skipped;
+  const size_t n = size_t(last_row - first_row + 1) * kBandPixels;
+  for (size_t i = 0; i < n; ++i) out[i] = src[i] & 15;
+  for (int row = first_row; row <= last_row; ++row, out += kBandPixels) {
+    ForEachGlyphByte(screen, row, [&](uint8_t bits, int colour, int x, int y) {
+      uint8_t* dst = out + y * Screen::kWidth + x;
+      for (int b = 0; b < 8; ++b)
+        if (bits & (0x80 >> b)) dst[b] = uint8_t(kTextIndex + colour);
+    });
+  }
+}
+
+void IndexCanvasWords(const Screen& screen, uint32_t* out) {
+  const Colours c = ColoursOf(screen, CanvasWord);
+  std::copy(c.page.begin(), c.page.end(), out);
+  std::copy(c.text.begin(), c.text.end(), out + kTextIndex);
 }
 
 }  // namespace veld

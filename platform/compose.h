@@ -11,11 +11,24 @@ class Screen;
 // Writes 640 x 400 pixels, row by row, as 0xAARRGGBB words (alpha 0xFF).
 void ComposeRgba(const Screen& screen, uint32_t* out);
 // The same picture without processor-specific instructions, as builds for
-// other processors (the browser's included) compose it.
+// other processors (and a browser's module built without SIMD) compose it.
 void ComposeRgbaPortable(const Screen& screen, uint32_t* out);
 
 // The same picture as words whose bytes in memory are R, G, B, A: a browser
 // canvas's image data, which a page then draws as it is.
 void ComposeCanvasWords(const Screen& screen, uint32_t* out);
+// Only the 16 pixel rows of each text row first_row to last_row (1 to 25),
+// each where it is in the picture `out`; the rest of `out` is left alone.
+void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32_t* out);
+
+// The same picture as 640 x 400 colour indices, for a page that looks the
+// colours up itself (on a graphics card): the page's index 0..15, or
+// kTextIndex + the text colour where a glyph pixel shows.
+constexpr int kTextIndex = 16;
+constexpr int kIndexColours = kTextIndex + 8;
+void ComposeIndexBytes(const Screen& screen, uint8_t* out);
+void ComposeIndexRows(const Screen& screen, int first_row, int last_row, uint8_t* out);
+// The kIndexColours colours those indices show, as canvas words.
+void IndexCanvasWords(const Screen& screen, uint32_t* out);
 
 }  // namespace veld

@@ -1,16 +1,18 @@
 // The graphics side of the screen: pages, palette, window mapping, viewport,
-// lines, boxes, the flood fill and clearing. The text layer is in text.cpp.
+// lines, boxes and clearing. The flood fill is in paint_area.cpp, the text
+// layer in text.cpp.
 #include "platform/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/plane_bits.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#define VELD_ROWS_AVX2 1
 #endif
 
 namespace veld {
@@ -34,19 +36,39 @@ void Order(int& a, int& b) {
 void FillBytes(uint8_t* p, uint8_t c, size_t n) {
   if (n > 64) {
     std::memset(p, c, n);
-  } else if (n >= 16) {
-    uint8_t v[16];
-    std::memset(v, c, sizeof v);
-    for (size_t i = 0; i + 16 <= n; i += 16) std::memcpy(p + i, v, 16);
-    std::memcpy(p + n - 16, v, 16);
   } else if (n >= 8) {
     const uint64_t v = c * 0x0101010101010101ull;
-    std::memcpy(p, &v, 8);
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &v, 8);
     std::memcpy(p + n - 8, &v, 8);
-  } else {
-    for (size_t i = 0; i < n; ++i) p[i] = c;
+  } else if (n >= 4) {
+    const uint32_t v = c * 0x01010101u;
+    std::memcpy(p, &v, 4);
+    std::memcpy(p + n - 4, &v, 4);
+  } else if (n >= 2) {
+    const uint16_t v = uint16_t(c * 0x0101u);
+    std::memcpy(p, &v, 2);
+    std::memcpy(p + n - 2, &v, 2);
+  } else if (n == 1) {
+    *p = c;  // a byte loop here would become a call of memset
   }
 }
+
+// Rows of n >= 32 bytes, kWidth apart, thirty-two bytes a store.
+#ifdef VELD_ROWS_AVX2
+__attribute__((target("avx2"))) void FillRowsAvx2(uint8_t* row, size_t n, int rows, uint8_t c) {
+  const __m256i v = _mm256_set1_epi8(static_cast<char>(c));
+  for (int r = 0; r < rows; ++r, row += Screen::kWidth) {
+    for (size_t i = 0; i + 32 <= n; i += 32)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + n - 32), v);
+  }
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 
 bool IsPage(std::optional<int> p) { return !p || *p == 0 || *p == 1; }
 
@@ -62,7 +84,7 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 
 }  // namespace
 
-Screen::Screen() : paint_marks_(kPageSize, 0) { Reset(); }
+Screen::Screen() : paint_open_(size_t(kHeight) * kRowWords), paint_built_(kHeight) { Reset(); }
 
 void Screen::Reset() {
   mode_ = 3;
@@ -237,7 +259,15 @@ void Screen::FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& cli
   y1 = std::max(y1, clip.y1);
   y2 = std::min(y2, clip.y2);
   if (x1 > x2 || y1 > y2) return;
-  for (int y = y1; y <= y2; ++y) FillBytes(ActiveRow(y) + x1, c, size_t(x2 - x1 + 1));
+  const size_t n = size_t(x2 - x1 + 1);
+  if (n == 1) {  // a column, as the viewport's border has two of
+    for (int y = y1; y <= y2; ++y) ActiveRow(y)[x1] = c;
+    return;
+  }
+#ifdef VELD_ROWS_AVX2
+  if (n >= 32 && HasAvx2()) return FillRowsAvx2(ActiveRow(y1) + x1, n, y2 - y1 + 1, c);
+#endif
+  for (int y = y1; y <= y2; ++y) FillBytes(ActiveRow(y) + x1, c, n);
 }
 
 void Screen::Outline(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip) {
@@ -266,23 +296,62 @@ void Screen::Line(PixelPoint a, PixelPoint b, uint8_t c, const Rect& clip) {
   if (first > last) return;
   // minor offset at step t = floor((2 t minor_len + major_len) / (2 major_len))
   const int64_t den = 2 * major_len;
-  int64_t num = 2 * (first - start) * minor_len + major_len;
-  int64_t minor = (x_major ? a.y : a.x) + FloorDiv(num, den);
-  int64_t rem = num - FloorDiv(num, den) * den;
-  // Every pixel lies between the ends, so with both ends inside none is tested.
-  const bool inside = a.x >= clip.x1 && a.x <= clip.x2 && a.y >= clip.y1 && a.y <= clip.y2 &&
-                      b.x >= clip.x1 && b.x <= clip.x2 && b.y >= clip.y1 && b.y <= clip.y2;
-  for (int64_t m = first; m <= last; ++m) {
-    const int64_t x = x_major ? m : minor;
-    const int64_t y = x_major ? minor : m;
-    if (inside || (x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2))
-      ActiveRow(int(y))[x] = c;
-    rem += 2 * minor_len;
-    if (rem >= den) {
-      rem -= den;
+  const int64_t num = 2 * (first - start) * minor_len + major_len;
+  const LineSteps steps{x_major ? a.y : a.x, first, last, minor_len, den, num};
+  // The minor coordinate lies between the ends': with both inside the clip
+  // box's range, no step is tested.
+  const int lo = x_major ? clip.y1 : clip.x1, hi = x_major ? clip.y2 : clip.x2;
+  const int minor_a = x_major ? a.y : a.x, minor_b = x_major ? b.y : b.x;
+  if (std::min(minor_a, minor_b) >= lo && std::max(minor_a, minor_b) <= hi) {
+    LineInside(steps, x_major, c);
+  } else {
+    LineClipped(steps, x_major, c, lo, hi);
+  }
+}
+
+// Steps first .. last of the major axis; the minor coordinate starts at
+// from + floor(num / den) and moves by one whenever the remainder, carried
+// forward by 2 minor_len a step, leaves 0 .. den - 1.
+void Screen::LineInside(const LineSteps& s, bool x_major, uint8_t c) {
+  const int64_t q = FloorDiv(s.num, s.den);
+  int64_t rem = s.num - q * s.den;
+  const int64_t minor = s.from + q;
+  const int64_t add = 2 * s.minor_len;
+  // Through the page: a major step and a minor step as offsets.
+  const ptrdiff_t major_step = x_major ? 1 : kWidth;
+  const ptrdiff_t minor_step = (x_major ? kWidth : 1) * (add < 0 ? -1 : 1);
+  uint8_t* page = pages_[active_].data();
+  ptrdiff_t at = x_major ? minor * kWidth + s.first : s.first * kWidth + minor;
+  for (int64_t m = s.first; m <= s.last; ++m, at += major_step) {
+    page[at] = c;
+    rem += add;
+    if (rem >= s.den) {
+      rem -= s.den;
+      at += minor_step;
+    } else if (rem < 0) {
+      rem += s.den;
+      at += minor_step;
+    }
+  }
+}
+
+void Screen::LineClipped(const LineSteps& s, bool x_major, uint8_t c, int lo, int hi) {
+  const int64_t q = FloorDiv(s.num, s.den);
+  int64_t rem = s.num - q * s.den;
+  int64_t minor = s.from + q;
+  for (int64_t m = s.first; m <= s.last; ++m) {
+    if (minor >= lo && minor <= hi) {
+      if (x_major)
+        ActiveRow(int(minor))[m] = c;
+      else
+        ActiveRow(int(m))[minor] = c;
+    }
+    rem += 2 * s.minor_len;
+    if (rem >= s.den) {
+      rem -= s.den;
       ++minor;
     } else if (rem < 0) {
-      rem += den;
+      rem += s.den;
       --minor;
     }
   }
@@ -310,217 +379,6 @@ void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
   FillBox(At(x1, y1), At(x2, y2), colour);
 }
 
-// --- Flood fill --------------------------------------------------------
-
-// The tile as colour indices: row r, pixel x mod 8, also as one word whose
-// bytes in memory order are the row's eight pixels.
-struct Screen::Tile {
-  std::array<std::array<uint8_t, 8>, 64> colours;  // rows 0 .. rows - 1 set
-  std::array<uint64_t, 64> words;
-  int rows = 0;
-};
-
-void Screen::NextPaintGeneration() {
-  if (++paint_generation_ == 0) {
-    std::fill(paint_marks_.begin(), paint_marks_.end(), 0);
-    paint_generation_ = 1;
-  }
-}
-
-namespace {
-
-// Which of sixteen bytes from p equal b, and which of sixteen from q equal c:
-// bit i for byte i.
-#ifdef __SSE2__
-uint32_t Equal16(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
-  const __m128i vp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i vq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-  const __m128i eq = _mm_or_si128(_mm_cmpeq_epi8(vp, _mm_set1_epi8(static_cast<char>(b))),
-                                  _mm_cmpeq_epi8(vq, _mm_set1_epi8(static_cast<char>(c))));
-  return static_cast<uint32_t>(_mm_movemask_epi8(eq));
-}
-#else
-constexpr uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-constexpr uint64_t kEveryByte = 0x0101010101010101ull;
-
-// Eight bytes, the lowest address in the lowest byte.
-uint64_t Load8(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return v;
-}
-
-// Bit i set when byte i of v is zero.
-uint32_t ZeroBytes(uint64_t v) {
-  const uint64_t top = ~(((v & kLowBits) + kLowBits) | v | kLowBits);
-  return static_cast<uint32_t>(((top >> 7) * 0x0102040810204080ull) >> 56);
-}
-
-uint32_t Equal8(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
-  return ZeroBytes(Load8(p) ^ (b * kEveryByte)) | ZeroBytes(Load8(q) ^ (c * kEveryByte));
-}
-
-uint32_t Equal16(const uint8_t* p, uint8_t b, const uint8_t* q, uint8_t c) {
-  return Equal8(p, b, q, c) | Equal8(p + 8, b, q + 8, c) << 8;
-}
-#endif
-
-}  // namespace
-
-// A scanline seed fill over segments (after Heckbert): each popped segment
-// fills the runs of its row that touch the parent run and pushes the rows
-// beyond them, so the parent row is only looked at where a run leaks past it.
-// A pixel is open when it is not yet filled by this call and not of the
-// border colour; filled pixels may take the border colour from the tile, and
-// their mark keeps them from stopping or re-entering the fill. Runs are found
-// sixteen pixels at a time and filled whole.
-struct Screen::Fill {
-  uint8_t* page;
-  uint8_t* marks;
-  uint8_t generation;
-  uint8_t border;
-  const Tile& tile;
-  Rect clip;
-  std::vector<Segment>& stack;
-
-  struct Row {
-    uint8_t* pixels;
-    uint8_t* marks;
-    const uint8_t* colours;
-    uint64_t pattern;
-    uint8_t generation, border;
-
-    // Bit i set when pixel x + i is not open.
-    uint32_t Closed16(int x) const { return Equal16(pixels + x, border, marks + x, generation); }
-    // Bit i set when pixel from + i is not open, for from .. to, at most 16
-    // pixels: the sixteen tested are kept inside the row.
-    uint32_t ClosedIn(int from, int to) const {
-      const int at = std::min(from, kWidth - 16);
-      return (Closed16(at) >> (from - at)) & ((2u << (to - from)) - 1);
-    }
-    // The first pixel of x .. last that is not open, or last + 1.
-    int OpenUntil(int x, int last) const {
-      for (; x + 15 <= last; x += 16)
-        if (const uint32_t c = Closed16(x)) return x + std::countr_zero(c);
-      if (x > last) return x;
-      const uint32_t c = ClosedIn(x, last);
-      return c ? x + std::countr_zero(c) : last + 1;
-    }
-    // The first open pixel of x .. last, or last + 1.
-    int ClosedUntil(int x, int last) const {
-      for (; x + 15 <= last; x += 16)
-        if (const uint32_t o = ~Closed16(x) & 0xFFFF) return x + std::countr_zero(o);
-      if (x > last) return x;
-      const uint32_t o = ~ClosedIn(x, last) & ((2u << (last - x)) - 1);
-      return o ? x + std::countr_zero(o) : last + 1;
-    }
-    // The leftmost pixel of the open run ending at x, no further left than
-    // first; x + 1 when x itself is not open.
-    int OpenFrom(int x, int first) const {
-      for (; x - 15 >= first; x -= 16)
-        if (const uint32_t c = Closed16(x - 15)) return x - 15 + (31 - std::countl_zero(c)) + 1;
-      if (x < first) return x + 1;
-      const uint32_t c = ClosedIn(first, x);
-      return c ? first + (31 - std::countl_zero(c)) + 1 : first;
-    }
-    // The tile row's eight pixels from x on, as a word to store at x.
-    uint64_t PatternAt(int x) const {
-      const int bits = 8 * (x & 7);
-      if constexpr (std::endian::native == std::endian::little) return std::rotr(pattern, bits);
-      return std::rotl(pattern, bits);
-    }
-    // x1 .. x2 take the tile's colours and this call's mark.
-    void Set(int x1, int x2) const {
-      if (x1 > x2) return;
-      FillBytes(marks + x1, generation, size_t(x2 - x1 + 1));
-      if (x2 - x1 < 7) {
-        for (int x = x1; x <= x2; ++x) pixels[x] = colours[x & 7];
-        return;
-      }
-      const uint64_t word = PatternAt(x1), last = PatternAt(x2 - 7);
-      for (int x = x1; x + 7 <= x2; x += 8) std::memcpy(pixels + x, &word, sizeof word);
-      std::memcpy(pixels + x2 - 7, &last, sizeof last);
-    }
-  };
-
-  Row RowAt(int y) const {
-    const int r = (tile.rows & (tile.rows - 1)) == 0 ? y & (tile.rows - 1) : y % tile.rows;
-    return {page + y * kWidth, marks + y * kWidth, tile.colours[r].data(),
-            tile.words[r],     generation,         border};
-  }
-
-  void Push(int y, int x1, int x2, int dy) {
-    if (y + dy >= clip.y1 && y + dy <= clip.y2) stack.push_back({y, x1, x2, dy});
-  }
-
-  void Explore(const Segment& s) {
-    const int y = s.y + s.dy;
-    const Row row = RowAt(y);
-    int left = row.OpenFrom(s.x1, clip.x1);
-    bool in_run = left <= s.x1;
-    if (in_run && left < s.x1) Push(y, left, s.x1 - 1, -s.dy);  // leaks out on the left
-    int x = s.x1 + 1;
-    for (;;) {
-      if (in_run) {
-        x = row.OpenUntil(x, clip.x2);
-        row.Set(left, x - 1);
-        Push(y, left, x - 1, s.dy);
-        if (x > s.x2 + 1) Push(y, s.x2 + 1, x - 1, -s.dy);  // leaks out on the right
-        ++x;
-      }
-      x = row.ClosedUntil(x, s.x2);
-      if (x > s.x2) return;
-      left = x;
-      in_run = true;
-    }
-  }
-
-  void Run(int x, int y) {
-    stack.clear();
-    Push(y, x, x, 1);
-    Push(y + 1, x, x, -1);  // the seed's own row, explored first
-    while (!stack.empty()) {
-      const Segment s = stack.back();
-      stack.pop_back();
-      Explore(s);
-    }
-  }
-};
-
-void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
-  const size_t rows = (tile_pattern.size() + 3) / 4;
-  if (rows == 0 || rows > 64) ThrowArgumentError();
-  const PixelPoint s = MapSingle(seed);
-  const uint8_t stop = ColourIndex(border);
-  if (s.x < vx1_ || s.x > vx2_ || s.y < vy1_ || s.y > vy2_) return;
-  if (pages_[active_][s.y * kWidth + s.x] == stop) return;
-
-  Tile tile;
-  tile.rows = int(rows);
-  std::memset(tile.colours.data(), 0, rows * sizeof tile.colours[0]);
-  for (size_t k = 0; k < tile_pattern.size(); ++k) {
-    const auto plane_bits = static_cast<uint8_t>(tile_pattern[k]);
-    for (int x = 0; x < 8; ++x) {
-      if (plane_bits & (0x80 >> x)) tile.colours[k / 4][x] |= uint8_t(1 << (k % 4));
-    }
-  }
-  for (size_t r = 0; r < rows; ++r) {
-    for (auto& c : tile.colours[r]) c = ColourIndex(c);
-    std::memcpy(&tile.words[r], tile.colours[r].data(), sizeof tile.words[r]);
-  }
-
-  NextPaintGeneration();
-  Fill{pages_[active_].data(),
-       paint_marks_.data(),
-       paint_generation_,
-       stop,
-       tile,
-       Viewport(),
-       paint_stack_}
-      .Run(s.x, s.y);
-}
-
 // --- Plane bytes -------------------------------------------------------
 
 void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
@@ -528,12 +386,15 @@ void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
       bytes.size() > static_cast<size_t>(kPlaneBytes - offset)) {
     ThrowArgumentError();
   }
-  const uint8_t bit = static_cast<uint8_t>(1 << plane);
-  uint8_t* pixel = pages_[active_].data() + static_cast<size_t>(offset) * 8;
+  // Eight pixels a byte, as one word.
+  const uint64_t keep = ~(0x0101010101010101ull << plane);
+  uint8_t* pixels = pages_[active_].data() + static_cast<size_t>(offset) * 8;
   for (char c : bytes) {
-    const uint8_t d = static_cast<uint8_t>(c);
-    for (int i = 0; i < 8; ++i, ++pixel)
-      *pixel = static_cast<uint8_t>(d & (0x80 >> i) ? *pixel | bit : *pixel & ~bit);
+    uint64_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    word = (word & keep) | kPlaneBits.Of(static_cast<uint8_t>(c)) << plane;
+    std::memcpy(pixels, &word, sizeof word);
+    pixels += 8;
   }
 }
 

@@ -128,13 +128,24 @@ class Screen {
   void FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
   void Outline(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
   void Line(PixelPoint a, PixelPoint b, uint8_t c, const Rect& clip);
+  struct LineSteps {
+    int64_t from, first, last, minor_len, den, num;
+  };
+  void LineInside(const LineSteps& s, bool x_major, uint8_t c);
+  void LineClipped(const LineSteps& s, bool x_major, uint8_t c, int lo, int hi);
   void ClearGraphics();
   void ResetPalette();
 
+  // The tile's rows as words whose bytes in memory order are the colour
+  // indices of the row's eight pixels.
+  struct Tile {
+    std::array<uint64_t, 64> words{};
+    int rows = 0;
+  };
+  Tile MakeTile(std::string_view tile_pattern) const;
   // PaintArea's working state, kept between calls so a fill allocates nothing.
-  struct Tile;
   struct Fill;
-  void NextPaintGeneration();
+  static constexpr int kRowWords = kWidth / 64;
 
   void ClearText(int top, int bottom);
   void ScrollTextWindow();
@@ -160,8 +171,11 @@ class Screen {
   int text_bottom_ = kRows;
   bool flip_unshown_ = false;
   std::function<void()> flip_wait_;
-  std::vector<uint8_t> paint_marks_;  // == paint_generation_: filled by this call
-  uint8_t paint_generation_ = 0;
+  // Bit x % 64 of word x / 64 of a row: pixel x is open (in the viewport, not
+  // of the border colour, not yet filled), once the row's built flag says it
+  // has been read from the page during this fill.
+  std::vector<uint64_t> paint_open_;
+  std::vector<uint8_t> paint_built_;
   std::vector<Segment> paint_stack_;
 };
 

@@ -76,7 +76,9 @@ void DrawSpritePass(Game& g) {
 }
 
 // Row 0 is the bottom of the image; colour 0 is transparent. Neighbouring
-// cells share their edge line and the later cell wins.
+// cells share their edge line and the later cell wins. The cells of a row
+// that follow one another in one colour are drawn as one box: the cell
+// edges map to pixels in order, so the box covers just their pixels.
 void Game::DrawSprite(int sprite, int32_t sx, int32_t sy, float size) {
   if (sprite < 1 || sprite > kSprites) return;
   const int32_t w = RoundHalfEven(size * 9);
@@ -88,11 +90,15 @@ void Game::DrawSprite(int sprite, int32_t sx, int32_t sy, float size) {
   const SpriteImage& image = SpriteTable[sprite];
   Screen& screen = platform.screen;
   for (int r = 0; r < kSpriteRows; ++r) {
-    for (int q = 0; q < kSpriteColumns; ++q) {
+    for (int q = 0; q < kSpriteColumns;) {
       const int colour = image[q][r];
-      if (colour == 0) continue;
-      screen.FillBox(static_cast<float>(xs[q]), static_cast<float>(ys[r]),
-                     static_cast<float>(xs[q + 1]), static_cast<float>(ys[r + 1]), colour);
+      int end = q + 1;
+      while (end < kSpriteColumns && image[end][r] == colour) ++end;
+      if (colour != 0) {
+        screen.FillBox(static_cast<float>(xs[q]), static_cast<float>(ys[r]),
+                       static_cast<float>(xs[end]), static_cast<float>(ys[r + 1]), colour);
+      }
+      q = end;
     }
   }
 }

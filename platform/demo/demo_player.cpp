@@ -96,6 +96,7 @@ void DemoPlayer::CheckScreen(const DemoEvent& e) {
     Diverge("the screen at " + std::to_string(e.second) + " s differs from the recording's",
             e.line);
   last_matched_second_ = static_cast<int>(e.second);
+  ++checksums_;
 }
 
 int32_t DemoPlayer::TimeOfDayCentis() {
@@ -160,6 +161,7 @@ DemoPlayer::Outcome DemoPlayer::Finish(const ShellResult& result) {
     NoteDivergence("the last screen differs from the recording's", end.line);
     return Outcome::Diverged;
   }
+  ++checksums_;
   return Outcome::Matched;
 }
 

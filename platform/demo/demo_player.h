@@ -49,7 +49,8 @@ class DemoPlayer final : public Host, public ShellObserver {
   Outcome Finish(const ShellResult& result);
   // What differed, first (FILE:LINE: ...), after Finish gave Diverged.
   const std::string& Divergence() const { return divergence_; }
-  uint64_t Frames() const { return frames_; }  // refreshes that showed a flip
+  uint64_t Frames() const { return frames_; }        // refreshes that showed a flip
+  uint64_t Checksums() const { return checksums_; }  // screen checksums found equal
 
  private:
   void Call();
@@ -82,6 +83,7 @@ class DemoPlayer final : public Host, public ShellObserver {
   int last_matched_second_ = -1;
   uint64_t ticks_ = 0;
   uint64_t frames_ = 0;
+  uint64_t checksums_ = 0;
 };
 
 }  // namespace veld

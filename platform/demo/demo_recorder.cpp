@@ -26,30 +26,44 @@ void DemoRecorder::Attach(Platform& platform) {
 // one changes nothing the programs can see).
 template <typename Call>
 void DemoRecorder::Record(Call&& call) {
-  const uint64_t ticks_before = inner_.PlayTicks();
-  const bool flip_waiting = platform_->screen.FlipUnshown();
+  call_ticks_before_ = inner_.PlayTicks();
+  call_flip_waiting_ = platform_->screen.FlipUnshown();
   in_call_ = true;
   try {
     call();
   } catch (const HostStop&) {
-    EndCall(ticks_before, flip_waiting);
+    EndCall();
     throw;
   }
-  EndCall(ticks_before, flip_waiting);
+  EndCall();
 }
 
-void DemoRecorder::EndCall(uint64_t ticks_before, bool flip_was_waiting) {
+void DemoRecorder::EndCall() {
+  AppendCall(appender_, ticks_);
   in_call_ = false;
-  const uint64_t ticks = inner_.PlayTicks() - ticks_before;
-  appender_.Call(static_cast<uint32_t>(ticks),
-                 flip_was_waiting && !platform_->screen.FlipUnshown());
-  for (CallKey& k : call_keys_) appender_.Key(std::move(k.key), k.held);
   call_keys_.clear();
-  const uint64_t second_before = ticks_ / kDemoTicksPerSecond;
-  ticks_ += ticks;
-  if (ticks_ / kDemoTicksPerSecond != second_before)
-    appender_.Screen(static_cast<uint32_t>(ticks_ / kDemoTicksPerSecond),
-                     ScreenSum(platform_->screen));
+}
+
+void DemoRecorder::AppendCall(DemoAppender& appender, uint64_t& ticks_so_far) const {
+  const uint64_t ticks = inner_.PlayTicks() - call_ticks_before_;
+  appender.Call(static_cast<uint32_t>(ticks),
+                call_flip_waiting_ && !platform_->screen.FlipUnshown());
+  for (const CallKey& k : call_keys_) appender.Key(k.key, k.held);
+  const uint64_t second_before = ticks_so_far / kDemoTicksPerSecond;
+  ticks_so_far += ticks;
+  if (ticks_so_far / kDemoTicksPerSecond != second_before)
+    appender.Screen(static_cast<uint32_t>(ticks_so_far / kDemoTicksPerSecond),
+                    ScreenSum(platform_->screen));
+}
+
+Demo DemoRecorder::SoFar() const {
+  if (finished_ || !platform_) return demo_;
+  Demo copy = demo_;
+  DemoAppender appender(copy, appender_);
+  uint64_t ticks = ticks_;
+  if (in_call_) AppendCall(appender, ticks);
+  appender.End(DemoEnd::Closed, ScreenSum(platform_->screen));
+  return copy;
 }
 
 void DemoRecorder::Pump() {
@@ -74,7 +88,8 @@ void DemoRecorder::ProgramStarted(std::string_view name) {
 
 const Demo& DemoRecorder::Finish(const ShellResult& result) {
   platform_->system.SetKeyObserver(nullptr);
-  appender_.End(DemoEndOf(result.how), ScreenSum(platform_->screen));
+  if (!finished_) appender_.End(DemoEndOf(result.how), ScreenSum(platform_->screen));
+  finished_ = true;
   return demo_;
 }
 

@@ -35,11 +35,18 @@ class DemoRecorder final : public Host, public ShellObserver {
   // Ends the demo with how the run ended and the last screen.
   const Demo& Finish(const ShellResult& result);
   const Demo& Recorded() const { return demo_; }
+  // The demo of the run so far, while the run goes on: the events recorded,
+  // the call in progress with what it has done yet, and an end as if the
+  // run had been closed now. It plays back to this moment exactly. After
+  // Finish, the finished demo.
+  Demo SoFar() const;
 
  private:
   template <typename Call>
   void Record(Call&& call);
-  void EndCall(uint64_t ticks_before, bool flip_was_waiting);
+  void EndCall();
+  // Appends the call in progress, as it stands, and the checksum it owes.
+  void AppendCall(DemoAppender& appender, uint64_t& ticks_so_far) const;
 
   Host& inner_;
   ShellObserver* next_;
@@ -47,6 +54,10 @@ class DemoRecorder final : public Host, public ShellObserver {
   Demo demo_;
   DemoAppender appender_{demo_};
   bool in_call_ = false;
+  // The call in progress: the ticks before it, a flip waiting at its start.
+  uint64_t call_ticks_before_ = 0;
+  bool call_flip_waiting_ = false;
+  bool finished_ = false;
   struct CallKey {
     std::string key;
     bool held;

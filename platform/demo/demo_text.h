@@ -28,6 +28,8 @@ Demo ReadDemo(std::string_view text, ProgramTable programs);
 class DemoAppender {
  public:
   explicit DemoAppender(Demo& demo) : demo_(demo) {}
+  // Goes on where `from` stands, into `demo` (a copy of from's demo).
+  DemoAppender(Demo& demo, const DemoAppender& from) : demo_(demo), quiet_(from.quiet_) {}
 
   void Call(uint32_t ticks, bool refresh);
   void Key(std::string key, bool held);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "game/core/game.h"
+#include "platform/rounding.h"
 #include "tests/game/game_rig.h"
 
 namespace veld {
@@ -389,6 +392,47 @@ TEST_F(View, SpriteCellsAndTransparency) {
   EXPECT_EQ(At(-9, 16), 7);   // top row: ys[15] = 14 .. ys[16] = 16
   EXPECT_EQ(At(-9, 13), 2);
   EXPECT_EQ(At(0, 0), 2);
+}
+
+// A row's cells of one colour drawn as one box paint what the cells drawn
+// one by one paint: random images with runs of colours and holes, at sizes
+// from a pixel a cell to larger than the view, anywhere and clipped.
+TEST_F(View, SpriteRowsOfOneColourPaintAsTheirCells) {
+  std::mt19937 rng(9);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  GameRig cells;
+  Screen& s = rig.platform.screen;
+  Screen& expected = cells.platform.screen;
+  for (int round = 0; round < 200; ++round) {
+    std::string line(kSpriteDigits, '0');
+    for (size_t k = 0; k < line.size(); ++k)  // runs: the left neighbour's digit again
+      line[k] = k % kSpriteColumns && pick(0, 2) ? line[k - 1] : "0123456789ABCDEF"[pick(0, 15)];
+    g.DecodeSpriteLine(1, line);
+    const int sx = pick(-150, 150), sy = pick(-120, 120);
+    const float size = float(pick(-40, 400)) / 16;
+    for (Screen* on : {&s, &expected}) {
+      on->ResetViewport();
+      on->SetWindow(-320, -200, 319, 199, false);
+      on->ClearScreen(ClearKind::Graphics);
+      if (round % 2)
+        on->SetViewport(220 + round % 50, 100, 420 - round % 30, 299, std::nullopt, std::nullopt);
+    }
+    g.DrawSprite(1, sx, sy, size);
+    const int32_t w = RoundHalfEven(size * 9), h = RoundHalfEven(size * 16);
+    for (int r = 0; r < kSpriteRows; ++r) {
+      for (int q = 0; q < kSpriteColumns; ++q) {
+        const int colour = g.SpriteTable[1][q][r];
+        if (colour == 0) continue;
+        expected.FillBox(float(sx - w / 2 + w * q / 9), float(sy - h / 2 + h * r / 16),
+                         float(sx - w / 2 + w * (q + 1) / 9), float(sy - h / 2 + h * (r + 1) / 16),
+                         colour);
+      }
+    }
+    ASSERT_EQ(0, std::memcmp(s.PageData(0), expected.PageData(0), Screen::kPageSize))
+        << "round " << round << ": at (" << sx << ", " << sy << "), size " << size;
+    EXPECT_EQ(s.CurrentPoint().x, expected.CurrentPoint().x);
+    EXPECT_EQ(s.CurrentPoint().y, expected.CurrentPoint().y);
+  }
 }
 
 // --- Whole views -------------------------------------------------------------------

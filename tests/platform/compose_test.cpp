@@ -224,6 +224,51 @@ void RandomText(Screen& s, std::mt19937& rng) {
   }
 }
 
+std::vector<uint32_t> ComposedCanvasWords(const Screen& s) {
+  std::vector<uint32_t> out(Screen::kPageSize);
+  ComposeCanvasWords(s, out.data());
+  return out;
+}
+
+// A page that looks the colours up itself: the indices through their colours.
+std::vector<uint32_t> IndexedPicture(const Screen& s) {
+  std::vector<uint8_t> indices(Screen::kPageSize);
+  uint32_t colours[kIndexColours];
+  ComposeIndexBytes(s, indices.data());
+  IndexCanvasWords(s, colours);
+  std::vector<uint32_t> out(Screen::kPageSize);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = colours[indices[i]];
+  return out;
+}
+
+// The page composes only the bands of the text rows that changed: exactly
+// those bands, as the whole compose gives them, and nothing else.
+TEST(ComposeRows, WriteOnlyTheirBandsAsTheWholeComposeDoes) {
+  std::mt19937 rng(7);
+  auto owned = std::make_unique<Screen>();
+  Screen& s = *owned;
+  RandomPage(s, 0, rng);
+  RandomText(s, rng);
+  const std::vector<uint32_t> whole = ComposedCanvasWords(s);
+  std::vector<uint8_t> whole_indices(Screen::kPageSize);
+  ComposeIndexBytes(s, whole_indices.data());
+  for (auto [first, last] :
+       {std::pair{1, 1}, std::pair{3, 9}, std::pair{25, 25}, std::pair{1, 25}}) {
+    std::vector<uint32_t> words(Screen::kPageSize, 0x12345678u);
+    std::vector<uint8_t> indices(Screen::kPageSize, 0xEE);
+    ComposeCanvasRows(s, first, last, words.data());
+    ComposeIndexRows(s, first, last, indices.data());
+    for (int i = 0; i < Screen::kPageSize; ++i) {
+      const int row = i / (16 * Screen::kWidth) + 1;
+      const bool inside = row >= first && row <= last;
+      ASSERT_EQ(words[size_t(i)], inside ? whole[size_t(i)] : 0x12345678u)
+          << "rows " << first << "-" << last << ", pixel " << i;
+      ASSERT_EQ(indices[size_t(i)], inside ? whole_indices[size_t(i)] : 0xEE)
+          << "rows " << first << "-" << last << ", pixel " << i;
+    }
+  }
+}
+
 TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
   std::mt19937 rng(20);
   for (int trial = 0; trial < 12; ++trial) {
@@ -237,6 +282,7 @@ TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
     for (int i = 0; i < (digital ? 8 : 16); ++i) s.SetPalette(i, int(rng() % (digital ? 8 : 4096)));
     if (trial % 3 != 0) RandomText(s, rng);
     const std::vector<uint32_t> want = ReferenceCompose(s);
+    EXPECT_EQ(IndexedPicture(s), ComposedCanvasWords(s)) << "trial " << trial << ", indexed";
     for (auto compose : {ComposeRgba, ComposeRgbaPortable}) {
       std::vector<uint32_t> out(Screen::kPageSize);
       compose(s, out.data());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,34 @@ TEST_F(PlaneBytesTest, EachBitSetsOrClearsItsPlaneOfOnePixelLeftmostInTheTopBit)
       EXPECT_EQ(s.Pixel(1, c.x + 8, c.row), 5);
     }
     EXPECT_EQ(s.Pixel(0, c.x, c.row), 5);
+  }
+}
+
+// Random bytes into every plane over a page of every colour, against the
+// pixels changed bit by bit.
+TEST_F(PlaneBytesTest, ManyBytesMatchTheirBitsOnAnyPage) {
+  std::mt19937 rng(4);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  s.SetScreenPages(0, 0);
+  for (int i = 0; i < 300; ++i)
+    s.FillBox(At(float(pick(0, 639)), float(pick(0, 399))), Step(float(pick(0, 90)), 30),
+              pick(0, 15));
+  for (int round = 0; round < 40; ++round) {
+    const int plane = pick(0, 3), offset = pick(0, Screen::kPlaneBytes - 1);
+    std::string bytes(size_t(pick(0, Screen::kPlaneBytes - offset)), '\0');
+    for (char& b : bytes) b = static_cast<char>(pick(0, 255));
+    std::vector<uint8_t> expected(s.PageData(0), s.PageData(0) + Screen::kPageSize);
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      for (int i = 0; i < 8; ++i) {
+        uint8_t& p = expected[(size_t(offset) + k) * 8 + size_t(i)];
+        const bool on = (static_cast<uint8_t>(bytes[k]) >> (7 - i)) & 1;
+        p = static_cast<uint8_t>(on ? p | 1 << plane : p & ~(1 << plane));
+      }
+    }
+    s.WritePlaneBytes(plane, offset, bytes);
+    ASSERT_EQ(0, std::memcmp(s.PageData(0), expected.data(), expected.size()))
+        << "round " << round << ": plane " << plane << ", " << bytes.size() << " bytes at "
+        << offset;
   }
 }
 

@@ -241,6 +241,49 @@ TEST_F(ScreenTest, ClippedLineIsTheWholeLineCutToTheViewport) {
   }
 }
 
+// Every step of the longer axis from the end with the smaller coordinate, the
+// other coordinate rounded with halves up, straight from the description.
+std::vector<uint8_t> ReferenceLine(int x1, int y1, int x2, int y2, int vx1, int vy1, int vx2,
+                                   int vy2, uint8_t colour) {
+  std::vector<uint8_t> out(Screen::kPageSize);
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  if (x_major ? x2 < x1 : y2 < y1) std::swap(x1, x2), std::swap(y1, y2);
+  const int64_t major = std::max(1, x_major ? x2 - x1 : y2 - y1);
+  const int64_t minor = x_major ? y2 - y1 : x2 - x1;
+  const int steps = x_major ? x2 - x1 : y2 - y1;
+  for (int t = 0; t <= steps; ++t) {
+    const int64_t num = 2 * t * minor + major, den = 2 * major;
+    const int64_t offset = num >= 0 ? num / den : -((-num + den - 1) / den);
+    const int64_t x = x_major ? x1 + t : x1 + offset;
+    const int64_t y = x_major ? y1 + offset : y1 + t;
+    if (x >= vx1 && x <= vx2 && y >= vy1 && y <= vy2) out[size_t(y * 640 + x)] = colour;
+  }
+  return out;
+}
+
+// Lines of every slope, from inside and far outside, against viewports small
+// and whole.
+TEST(LineModel, MatchesTheStepByStepLine) {
+  std::mt19937 rng(72);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    const int reach = round % 3 == 0 ? 2000 : 0;  // a third start or end off the screen
+    const int x1 = pick(-reach, 639 + reach), y1 = pick(-reach, 399 + reach);
+    const int x2 = pick(-reach, 639 + reach), y2 = pick(-reach, 399 + reach);
+    int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 399;
+    auto screen = std::make_unique<Screen>();
+    if (round % 2 == 1) {
+      vx1 = pick(0, 639), vx2 = pick(vx1, 639), vy1 = pick(0, 399), vy2 = pick(vy1, 399);
+      screen->SetViewport(vx1, vy1, vx2, vy2, std::nullopt, std::nullopt);
+    }
+    screen->DrawLine(At(float(x1), float(y1)), At(float(x2), float(y2)), 9);
+    const std::vector<uint8_t> expected = ReferenceLine(x1, y1, x2, y2, vx1, vy1, vx2, vy2, 9);
+    ASSERT_EQ(0, std::memcmp(screen->PageData(0), expected.data(), expected.size()))
+        << "round " << round << ": (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2
+        << "), viewport (" << vx1 << ", " << vy1 << ")-(" << vx2 << ", " << vy2 << ")";
+  }
+}
+
 // --- Flood fill ------------------------------------------------------
 
 // A tile of one colour per row: row r of the pattern is colour colours[r].
@@ -456,13 +499,15 @@ std::vector<uint8_t> PixelByPixelFill(const uint8_t* page, int vx1, int vy1, int
   return out;
 }
 
-// Hundreds of fills on one screen (past the wrap of its fill marks), in both
+// Hundreds of fills on one screen (each reusing the fill state), in both
 // colour modes, from seeds anywhere, on the viewport's edges and corners, on
-// the border colour and outside the viewport, with tiles of every length.
+// the border colour and outside the viewport, with tiles of every length,
+// new and repeated.
 TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
   std::mt19937 rng(20);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto screen = std::make_unique<Screen>();
+  std::string tile = "\xFF";
   for (int round = 0; round < 400; ++round) {
     if (round == 270) screen->SetColourMode(0);
     const uint8_t mask = screen->ColourMode() == 0 ? 7 : 15;
@@ -490,8 +535,10 @@ TEST(PaintAreaModel, MatchesThePixelByPixelFill) {
       default: break;
     }
     if (round % 10 == 5) screen->DrawLine(At(float(sx), float(sy)), Step(0, 0), border);
-    std::string tile(size_t(pick(1, 256)), '\0');
-    for (char& b : tile) b = char(pick(0, 255));
+    if (round % 3 != 2 && round != 270) {  // or the last tile again, at 270 in the new mode
+      tile.assign(size_t(pick(1, 256)), '\0');
+      for (char& b : tile) b = char(pick(0, 255));
+    }
     const std::vector<uint8_t> expected =
         PixelByPixelFill(screen->PageData(0), vx1, vy1, vx2, vy2, sx, sy, border, tile, mask);
     screen->PaintArea(At(float(sx), float(sy)), tile, border);

@@ -24,6 +24,12 @@ through the DevTools protocol and checks, in one run:
 - play without Web Audio, on the timer; no deprecation warning;
 - 1366 x 768 and 390 x 844 screens filled; touch controls that start the
   title, change the settings and walk while held; a game controller;
+- demos: the page's "Save demo" in play and after the farewell downloads
+  a demo that the native veld-run plays back with every checksum equal; a
+  demo recorded natively (title, play, the settings dialog) plays in the
+  page to its end with the player's keys ignored and the stored settings
+  untouched; Esc stops a playback; a cut-short file and a changed
+  checksum show the native build's one-line error;
 - the replays of tests/replays in the browser's WebAssembly, checkpoint by
   checkpoint as the native build recorded them;
 - a reload with the server stopped: the offline copy still plays;
@@ -69,7 +75,7 @@ TITLE = "Hit [SPACE] to START"
 # files, uncompressed, as the plain server sent them.
 BYTES_BEFORE = 1_646_922
 # The site folder holds exactly these (and a .gz beside each compressible).
-SITE_FILES = {"index.html", "veld.css", "veld-page.js", "veld.js", "veld.wasm", "veld.data",
+SITE_FILES = {"index.html", "veld.css", "veld-gl.js", "veld-page.js", "veld-demo.js", "veld.js", "veld.wasm", "veld.data",
               "veld-audio.js", "veld-sw.js", "veld.webmanifest", "veld-192.png", "veld-384.png"}
 
 
@@ -264,40 +270,59 @@ def open_browser_target(port):
 
 class Cpu:
     """The CPU time of the browser and every process it started, from /proc:
-    the figure a user's machine pays, not only the page's main thread."""
+    the figure a user's machine pays, not only the page's main thread. Each
+    share is also split by the kind of process (the page's renderer, the
+    GPU process that composites the picture, the browser itself …)."""
 
     def __init__(self, browser):
         self.root = browser.pid
         self.tick = os.sysconf("SC_CLK_TCK")
+        self.parts = {}
+
+    @staticmethod
+    def kind(pid):
+        try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                words = f.read().replace("\0", " ").split()
+        except OSError:
+            return "browser"
+        kind = next((w.split("=", 1)[1] for w in words if w.startswith("--type=")), "browser")
+        sub = next((w.split("=", 1)[1] for w in words if w.startswith("--utility-sub-type=")), "")
+        return f"{kind} {sub.split('.')[-1]}" if sub else kind
 
     def tree(self):
-        children = {}
+        """Seconds of CPU so far by kind of process."""
+        children, stats = {}, {}
         for entry in os.listdir("/proc"):
             if entry.isdigit():
                 try:
                     with open(f"/proc/{entry}/stat") as f:
                         fields = f.read().rsplit(")", 1)[1].split()
-                    children.setdefault(int(fields[1]), []).append((int(entry), fields))
+                    stats[int(entry)] = int(fields[11]) + int(fields[12])
+                    children.setdefault(int(fields[1]), []).append(int(entry))
                 except OSError:
                     continue
-        total, todo = 0, [self.root]
-        try:
-            with open(f"/proc/{self.root}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
+        times, todo = {}, [self.root]
         while todo:
-            for pid, fields in children.get(todo.pop(), []):
-                total += int(fields[11]) + int(fields[12])
-                todo.append(pid)
-        return total / self.tick
+            pid = todo.pop()
+            if pid in stats:
+                kind = self.kind(pid)
+                times[kind] = times.get(kind, 0) + stats[pid] / self.tick
+            todo.extend(children.get(pid, []))
+        return times
 
     def share(self, seconds):
         """The share of one core used over the next `seconds`."""
         before, start = self.tree(), time.monotonic()
         time.sleep(seconds)
-        return (self.tree() - before) / (time.monotonic() - start)
+        after, spent = self.tree(), time.monotonic() - start
+        self.parts = {k: (v - before.get(k, 0)) / spent for k, v in after.items()}
+        return sum(self.parts.values())
+
+    def split(self):
+        """The last share by kind of process, largest first."""
+        parts = sorted(self.parts.items(), key=lambda kv: -kv[1])
+        return ", ".join(f"{k} {100 * v:.1f}" for k, v in parts if v >= 0.0005)
 
 
 # --- The page ---------------------------------------------------------------
@@ -337,8 +362,20 @@ def settings(page, where):
                          ".trim().split(/\\s+/).map(Number)")
 
 
+def page_costs(page):
+    """The page's main-thread costs since the last call: the module's wakes,
+    the audio's fills and the animation frames that drew, each as times a
+    second and the milliseconds a second they took."""
+    c = page.evaluate("Veld.costStats()")
+    page_costs.last = c
+    return (f"module woken {c['wakes']:.0f}/s ({c['wakeMs']:.2f} ms/s), audio fills "
+            f"{c['fills']:.0f}/s ({c['fillMs']:.2f} ms/s), draws {c['draws']:.0f}/s "
+            f"({c['drawMs']:.2f} ms/s)")
+
+
 def frame_figures(page, what, seconds, cpu=None):
     page.evaluate("Veld.frameStats()")
+    page_costs(page)
     share = cpu.share(seconds) if cpu else None
     if not cpu:
         time.sleep(seconds)
@@ -346,18 +383,28 @@ def frame_figures(page, what, seconds, cpu=None):
     if not stats or stats["frames"] < 10:
         raise Failure(f"{what}: too few frames shown ({stats})")
     work, interval = stats["work"], stats["interval"]
+    costs = page_costs(page)
+    # The work figure is the module's own clock over its wakes since the last
+    # frame, plus the draw; the page's clock also sees the rewinding and
+    # unwinding around each wake and the audio's fills between frames.
+    c = page_costs.last
+    whole = (c["wakeMs"] + c["fillMs"] + c["drawMs"]) / (stats["frames"] / seconds)
     log(f"frames of {what}: {stats['frames']} in {seconds} s; work median {work['median']:.2f} ms, "
-        f"slowest {work['slowest']:.2f} ms; interval median {interval['median']:.2f} ms, "
+        f"slowest {work['slowest']:.2f} ms (the page's main thread, all of it: {whole:.2f} ms a "
+        f"frame); interval median {interval['median']:.2f} ms, "
         f"slowest {interval['slowest']:.2f} ms"
-        + (f"; Chromium's processes {100 * share:.1f} % of a core" if cpu else ""))
+        + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else "")
+        + f"; {costs}")
     return stats, share
 
 
-def cpu_figure(cpu, what, seconds, limit):
+def cpu_figure(page, cpu, what, seconds, limit):
     """Reports the CPU of a still state; a generous bound catches a page
     that spins again."""
+    page_costs(page)
     share = cpu.share(seconds)
-    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s")
+    log(f"CPU {what}: Chromium's processes {100 * share:.1f} % of a core over {seconds} s "
+        f"({cpu.split()}); {page_costs(page)}")
     if share > limit:
         raise Failure(f"{what}: Chromium used {100 * share:.1f} % of a core, above {100 * limit:.0f} %")
     return share
@@ -610,7 +657,9 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     time.sleep(0.2)  # a frame under way when the page went ends
     before = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
     frames = before[2]
+    page_costs(page)
     share = cpu.share(seconds)
+    costs = page_costs(page)
     after = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
     browser_target.call("Target.closeTarget", targetId=other)
     browser_target.call("Target.activateTarget", targetId=target_id)
@@ -619,7 +668,7 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if after[:2] != before[:2]:
         raise Failure("the screen changed while the page was hidden (the game ran on)")
     log(f"hidden {seconds} s during play: no frame, the same screen and text layer; Chromium's "
-        f"processes {100 * share:.2f} % of a core")
+        f"processes {100 * share:.2f} % of a core ({cpu.split()}); {costs}")
     if share > 0.03:
         raise Failure(f"a hidden page costs {100 * share:.1f} % of a core")
     if not page.wait_for("!document.hidden", 5):
@@ -671,6 +720,12 @@ def canvas_row_has_text(rgb, row):
     return found
 
 
+def next_frames(page):
+    """Two animation frames on: the picture the module handed over last is
+    on the canvas."""
+    page.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))")
+
+
 def check_end_lines(page, needle, kind):
     lines, cls, width = page_lines(page)
     if needle not in lines or kind not in cls:
@@ -686,6 +741,7 @@ def check_farewell(page):
     press_until(page, "e", "Veld.ended", "the end of the title program")
     farewell = "おつかれさまでした...。"
     lines = check_end_lines(page, farewell, "farewell")
+    next_frames(page)
     if not canvas_row_has_text(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 1):
         raise Failure("the canvas does not show the farewell line")
     log(f"the farewell on the canvas and in the page's text: {lines.strip()}")
@@ -699,6 +755,7 @@ def check_fatal_error(page):
     page.evaluate("FS.unlink('/game/VELDRAKE.DAT'), 1")
     press_until(page, " ", "Veld.ended", "the end after the file error")
     lines = check_end_lines(page, "ファイルが見つかりません(ERR=53)", "fatal")
+    next_frames(page)
     rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
     rows = [r for r in range(1, 26) if canvas_row_has_text(rgb, r)]
     if len(rows) < len(lines.strip().splitlines()):
@@ -935,6 +992,48 @@ def check_controller(page):
     log(f"controller: Start paused, A played on, the stick turned the view ({len(seen)} pictures)")
 
 
+# --- Drawing on the graphics card --------------------------------------------
+
+GL_HASH = "VeldGL.hash(Veld.gl)"
+
+
+def check_webgl(page, base, cpu):
+    """The WebGL drawing (forced here: headless Chromium has only a software
+    renderer, where the page prefers its 2D canvas) shows the same pixels as
+    the 2D canvas, at the picture's size and scaled (F10's 4:3), and a lost
+    context falls back to the 2D canvas. Its cost is reported."""
+    navigate(page, base + "/?draw=gl")
+    renderer = page.evaluate("Veld.gl ? VeldGL.renderer(Veld.gl.gl) : null")
+    if not renderer:
+        log("WebGL: this browser gives the page none; the 2D canvas alone was checked")
+        return
+    page.evaluate("document.getElementById('overlay').click(), 1")
+    time.sleep(0.5)
+    frame_figures(page, f"the title on WebGL ({renderer})", 4, cpu)
+    start_game(page)
+    time.sleep(2.5)
+    press_until(page, "p", shows("PAUSE!"), "the pause")
+    time.sleep(0.5)
+    sizes = []
+    gl = []
+    for _ in range(2):
+        sizes.append(page.evaluate("[Veld.canvas.width, Veld.canvas.height]"))
+        gl.append(page.evaluate(GL_HASH))
+        page.key("F10", "F10", 121)
+    page.evaluate("Veld.gl.gl.getExtension('WEBGL_lose_context').loseContext(), 1")
+    if not page.wait_for("!Veld.gl && !!Veld.context && !!Veld.picture", 5):
+        raise Failure("a lost WebGL context did not give the 2D canvas the picture")
+    flat = []
+    for _ in range(2):
+        next_frames(page)
+        flat.append(page.evaluate(CANVAS_HASH))
+        page.key("F10", "F10", 121)
+    if gl != flat:
+        raise Failure(f"WebGL drew other pixels than the 2D canvas at {sizes}: {gl} against {flat}")
+    log(f"WebGL: the same pixels as the 2D canvas at {sizes[0]} and scaled to {sizes[1]}; "
+        "a lost context fell back to the 2D canvas")
+
+
 # --- Replays ----------------------------------------------------------------
 
 def read_replay(path):
@@ -999,6 +1098,14 @@ def check_replays(page, url):
                               f"{expected.splitlines()[0]!r}; the page shows:\n{got}")
         log(f"replay {name}: all {len(want)} checkpoints as in the native build "
             f"({time.monotonic() - start:.1f} s)")
+    # The page's compose (SIMD, canvas byte order) and the portable one
+    # gave the hashed picture's pixels at every checkpoint.
+    mismatches = page.evaluate("Module.ccall('veld_replay_compose_mismatches', 'number', [], [])")
+    if mismatches:
+        raise Failure(f"at {mismatches} checkpoints the page's or the portable compose differed "
+                      "from the hashed picture")
+    log("composes: the page's (SIMD, canvas byte order) and the portable one gave the same pixels "
+        "at every checkpoint")
 
 
 # --- Offline ----------------------------------------------------------------
@@ -1022,6 +1129,167 @@ def check_offline(page, server, url):
 
 HIDDEN_SECONDS = 30
 NATIVE = "native (veld-bench): BM_TitleFrame 43 us, BM_FrameStep 88 us, BM_Present (compose) 129 us"
+
+
+# --- Demos -------------------------------------------------------------------
+
+DEMO_NAME = re.compile(r"veld-\d{8}-\d{4}\.dem")
+
+
+def save_demo(page, browser_target, folder, what):
+    """Clicks "Save demo" and waits for the file the browser downloads (each
+    into a folder of its own, so two in one minute keep their name)."""
+    into = os.path.join(folder, "downloads-" + what.replace(" ", "-"))
+    os.makedirs(into)
+    browser_target.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=into)
+    page.evaluate("document.getElementById('demo-save').click(), 1")
+    name = page.evaluate("VeldDemo.saved ? VeldDemo.saved.name : ''")
+    if not DEMO_NAME.fullmatch(name or ""):
+        raise Failure(f"Save demo {what} gave no file named like veld-YYYYMMDD-HHMM.dem: {name!r}")
+    path = os.path.join(into, name)
+    end = time.monotonic() + 10
+    while not os.path.exists(path):
+        if time.monotonic() > end:
+            raise Failure(f"Save demo {what}: no {name} was downloaded (the folder holds "
+                          f"{os.listdir(into)})")
+        time.sleep(0.05)
+    return path
+
+
+def play_natively(native, path, what):
+    """veld-run's playback in virtual time: every checksum equal, or it says
+    where it diverged and fails."""
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", path],
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        raise Failure(f"the demo saved {what} does not play back natively: {run.stderr.strip()}")
+    return run.stderr.strip().splitlines()[-1]  # how the run ended
+
+
+def check_saved_demo(page, browser_target, native, folder, what, ends, holds):
+    path = save_demo(page, browser_target, folder, what)
+    with open(path) as f:
+        text = f.read()
+    last = text.rstrip("\n").rsplit("\n", 1)[-1]
+    if not last.startswith(f"end {ends} ") or holds not in text:
+        raise Failure(f"the demo saved {what} has no {holds!r} or ends {last!r}, not 'end {ends}'")
+    said = play_natively(native, path, what)
+    seconds = text.count("\nscreen ")
+    log(f"Save demo {what}: {os.path.basename(path)}, {len(text)} bytes, {seconds} s; veld-run "
+        f"--playdemo found all {seconds + 1} checksums equal ({said})")
+
+
+NATIVE_DEMO_KEYS = ["1= ", "4=s", "5=1", "6=1", "7=9"]  # title, play, the settings dialog
+NATIVE_DEMO_SECONDS = 8
+
+
+def record_natively(native, folder):
+    """A demo recorded by veld-run from a key script, in a folder of its own
+    (the settings dialog writes its VELDRAKE.CFG)."""
+    game = os.path.join(folder, "demo-game")
+    os.makedirs(game)
+    for name in os.listdir(os.path.join(native, "game")):
+        if name.startswith("VELDPIC") or name in ("VELDRAKE.DAT", "VELDRAKE.BGM", "VELDRAKE.CFG"):
+            shutil.copy(os.path.join(native, "game", name), game)
+    path, text = os.path.join(folder, "native.dem"), os.path.join(folder, "native.txt")
+    args = [os.path.join(native, "game", "veld-run"), "--dir", game, "--record", path, "--text", text,
+            "--until", str(NATIVE_DEMO_SECONDS)]
+    for key in NATIVE_DEMO_KEYS:
+        args += ["--key", key]
+    subprocess.run(args + ["VELDOPEN"], check=True, capture_output=True, timeout=60)
+    with open(path) as f, open(text) as t:
+        return f.read(), [line.rstrip() for line in t if line.strip()]
+
+
+def drop_file(page, name, text):
+    page.evaluate(f"""(() => {{
+      const files = new DataTransfer();
+      files.items.add(new File([{json.dumps(text)}], {json.dumps(name)}));
+      document.body.dispatchEvent(new DragEvent('drop', {{dataTransfer: files, bubbles: true, cancelable: true}}));
+      return 1;
+    }})()""")
+
+
+def demo_result(page, timeout, what):
+    if not page.wait_for("VeldDemo.result !== null", timeout, poll=0.05):
+        raise Failure(f"{what}: the page reported no end of the playback; it says "
+                      + page.evaluate("document.getElementById('demo-note').textContent"))
+    return page.evaluate("[VeldDemo.result.outcome, document.getElementById('demo-note').textContent]")
+
+
+STORED_SETTINGS = ("[Array.from(FS.readFile('/saved/VELDRAKE.CFG')).join(), "
+                   "Array.from(FS.readFile('/game/VELDRAKE.CFG')).join()]")
+
+
+def choose_file(page, path):
+    document = page.call("DOM.getDocument")["root"]["nodeId"]
+    node = page.call("DOM.querySelector", nodeId=document, selector="#demo-file")["nodeId"]
+    page.call("DOM.setFileInputFiles", nodeId=node, files=[path])
+
+
+def check_demo_playback(page, native, folder):
+    """A cut-short demo chosen with "Play demo…" and a dropped one with a
+    changed checksum get the native build's one-line error; a demo recorded
+    natively, dropped on the page, plays to its end with the player's keys
+    ignored and the stored settings as they were; Esc stops a second
+    playback; "Back to the game" plays again."""
+    text, native_lines = record_natively(native, folder)
+    broken = os.path.join(folder, "broken.dem")
+    with open(broken, "w") as f:
+        f.write("".join(text.splitlines(True)[:6]))
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "broken.dem"],
+                         cwd=folder, capture_output=True, text=True, timeout=60)
+    want = run.stderr.strip().split("veld-run: ", 1)[-1]
+    page.evaluate("VeldDemo.result = null")
+    choose_file(page, broken)
+    outcome, said = demo_result(page, 10, "the cut-short demo")
+    if outcome != 0 or want not in said or "\n" in want:
+        raise Failure(f"the cut-short demo: the page says {said!r}, natively {want!r}")
+    log(f"a cut-short demo on the page: {said}")
+
+    # A changed checksum: the playback diverges there, said as natively.
+    changed = re.sub(r"\nscreen 1 [0-9a-f]{16}\n", "\nscreen 1 0123456789abcdef\n", text, count=1)
+    with open(os.path.join(folder, "changed.dem"), "w") as f:
+        f.write(changed)
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "changed.dem"],
+                         cwd=folder, capture_output=True, text=True, timeout=60)
+    want = run.stderr.strip().splitlines()[-1].split("veld-run: ", 1)[-1]
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "changed.dem", changed)
+    outcome, said = demo_result(page, 10, "the changed demo")
+    if changed == text or outcome != 0 or said != want or "diverged" not in said:
+        raise Failure(f"the changed demo: the page says {said!r}, natively {want!r}")
+    log(f"a changed checksum on the page: {said}")
+
+    stored = page.evaluate(STORED_SETTINGS)
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "native.dem", text)
+    time.sleep(1)
+    for key in "e 8s":  # the player's keys reach nothing while a demo plays
+        page.char_key(key)
+        time.sleep(0.2)
+    outcome, said = demo_result(page, NATIVE_DEMO_SECONDS + 10, "the native demo")
+    if outcome != 1:
+        raise Failure(f"the native demo did not play to its end on the page: {said}")
+    shown = [line.rstrip() for line in page.evaluate("Veld.text()").splitlines() if line.strip()]
+    if shown != native_lines:
+        raise Failure(f"the playback's last text layer is {shown}, natively {native_lines}")
+    if page.evaluate(STORED_SETTINGS) != stored:
+        raise Failure("the playback changed the page's stored VELDRAKE.CFG")
+    log(f"a native demo dropped on the page: {said}; the stored settings stayed as they were")
+
+    page.evaluate("VeldDemo.result = null")
+    drop_file(page, "native.dem", text)
+    time.sleep(1)
+    page.key("Escape", "Escape", 27)
+    outcome, said = demo_result(page, 5, "Esc in a playback")
+    if outcome != 2:
+        raise Failure(f"Esc did not stop the playback: {said}")
+    log(f"Esc in a playback: {said}")
+    page.evaluate("window.veldOld = true; document.getElementById('demo-back').click(), 1")
+    wait_ready(page)
+    wait_text(page, TITLE, 10, "the title after \"Back to the game\"")
+    log("Back to the game: the page loads again and plays from the title")
 
 
 def watch_page(page):
@@ -1076,6 +1344,9 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     turn_right(page)
     starved = page.evaluate("Veld.starved")
     play, play_cpu = frame_figures(page, "play", 4, cpu)
+    demo_start = time.monotonic()
+    check_saved_demo(page, browser_target, native, folder, "in play", "closed", "\nrun VELDRAKE\n")
+    demo_seconds = time.monotonic() - demo_start
     gap = page.evaluate("Veld.starved") - starved
     log(f"sound in play: {gap} samples of silence the worklet had to fill in 4 s")
     if gap > 4800:
@@ -1085,12 +1356,12 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_lost_focus(page)
     press_until(page, "p", shows("PAUSE!"), "the pause")
     time.sleep(0.5)
-    cpu_figure(cpu, "paused", 4, 0.15)
+    cpu_figure(page, cpu, "paused", 4, 0.15)
     press_until(page, "5", shows("PAUSE!", present=False), "the end of the pause")
 
     open_settings(page)
     time.sleep(0.5)
-    cpu_figure(cpu, "in the settings dialog", 4, 0.15)
+    cpu_figure(page, cpu, "in the settings dialog", 4, 0.15)
     answer_settings(page, "227")  # paint, hold to move, speed 7
     wanted = [1, 1, 14]
     if not page.wait_for("!Veld.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"
@@ -1113,6 +1384,12 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     press_until(page, "e", shows(TITLE), "the title after \"e\" in play")
     check_aspect_toggle(page)
     check_farewell(page)
+    demo_start = time.monotonic()
+    check_saved_demo(page, browser_target, native, folder, "after the farewell", "ended",
+                     "\nkey e\n")
+    check_demo_playback(page, native, folder)
+    demo_seconds += time.monotonic() - demo_start
+    log(f"the demos' checks took {demo_seconds:.1f} s")
     check_fatal_error(page)
     check_broken_settings(page, native, folder)
     check_language_switch(page)
@@ -1122,6 +1399,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     # standing still while a busy machine's pad presses come late can die.
     check_controller(page)
     check_touch(page)
+    check_webgl(page, base, cpu)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)
 

@@ -4,7 +4,9 @@
 // test reads tests/replays/*.replay, hands over its keys and checkpoints,
 // and compares what comes back with the *.expected recordings of the native
 // build: the same hash of the shown screen and the same text layer at every
-// checkpoint.
+// checkpoint. At each checkpoint the module also composes the screen the
+// page's way (canvas byte order) and without SIMD, which must give the same
+// pixels as the hashed picture.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -30,12 +32,32 @@ struct Keys {
 std::vector<Keys> keys;
 std::vector<double> checks;
 std::string result;
+int compose_mismatches = 0;
+
+// The canvas's words (bytes R, G, B, A) of one 0xAARRGGBB word.
+uint32_t CanvasOf(uint32_t argb) {
+  return (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+}
+
+// The page's compose and the portable one against the picture hashed.
+void CompareComposes(const Screen& screen, const std::vector<uint32_t>& argb) {
+  std::vector<uint32_t> canvas(Screen::kPageSize), portable(Screen::kPageSize);
+  ComposeCanvasWords(screen, canvas.data());
+  ComposeRgbaPortable(screen, portable.data());
+  for (size_t i = 0; i < argb.size(); ++i) {
+    if (canvas[i] != CanvasOf(argb[i]) || portable[i] != argb[i]) {
+      ++compose_mismatches;
+      return;
+    }
+  }
+}
 
 // FNV-1a over the composed picture's words, byte by byte from the lowest:
 // the hash the native replays record.
 uint64_t ScreenHash(const Screen& screen) {
   std::vector<uint32_t> argb(Screen::kPageSize);
   ComposeRgba(screen, argb.data());
+  CompareComposes(screen, argb);
   uint64_t h = 1469598103934665603ull;
   for (uint32_t p : argb)
     for (int b = 0; b < 4; ++b) h = (h ^ ((p >> (8 * b)) & 0xFF)) * 1099511628211ull;
@@ -91,6 +113,9 @@ EMSCRIPTEN_KEEPALIVE const char* veld_replay_run(int clock_centis, const char* c
   checks.clear();
   return result.c_str();
 }
+
+// Checkpoints so far at which the composes differed.
+EMSCRIPTEN_KEEPALIVE int veld_replay_compose_mismatches() { return veld::compose_mismatches; }
 
 }  // extern "C"
 

@@ -52,6 +52,7 @@ struct Played {
   std::vector<std::string> started;
   std::vector<std::string> text;  // the text layer at the end
   uint64_t frames = 0;
+  uint64_t checksums = 0;
 };
 
 class Starts : public ShellObserver {
@@ -81,19 +82,23 @@ Played Play(const std::string& text) {
   Platform platform(player);
   platform.system.SetDirectory(scratch->Path());
   ShellResult result = RunShell(platform, AllPrograms(), demo->header.program, &player);
-  Played played{player.Finish(result), player.Divergence(), starts.names,
-                TextLayerOutput(platform.screen), player.Frames()};
+  Played played{player.Finish(result), player.Divergence(),
+                starts.names,          TextLayerOutput(platform.screen),
+                player.Frames(),       player.Checksums()};
   return played;
 }
 
 struct Recorded {
   Demo demo;
   std::vector<std::string> text;
+  // Taken while the run went on: the demo so far and the text layer then.
+  std::vector<std::pair<std::string, std::vector<std::string>>> so_far;
 };
 
 // The walk-and-dialogs replay's keys (walk, turn, fire, pause, the settings
-// pages) and a held turn, to a time limit.
-Recorded RecordScript() {
+// pages) and a held turn, to a time limit; the demo so far is taken at each
+// of `takes` (virtual seconds, inside a call of the programs).
+Recorded RecordScript(const std::vector<double>& takes = {}) {
   test::TempDir dir("demo");
   CopyDataFiles(dir);
   const DemoHeader header{(7 * 3600 + 30 * 60) * 100, {13, 0, 4, 0}, "VELDOPEN"};
@@ -108,8 +113,15 @@ Recorded RecordScript() {
   for (const auto& [at, key] : keys) host.AddKeys(at, key);
   host.AddHeldKey(11.0, 13.0, "6");
   host.SetTimeLimit(14.0);
+  Recorded recorded;
+  for (double at : takes)
+    host.AddAction(at, [&](Platform&) {
+      recorded.so_far.emplace_back(FormatDemo(recorder.SoFar()), TextLayerOutput(platform.screen));
+    });
   ShellResult result = RunShell(platform, AllPrograms(), header.program, &recorder);
-  return {recorder.Finish(result), TextLayerOutput(platform.screen)};
+  recorded.demo = recorder.Finish(result);
+  recorded.text = TextLayerOutput(platform.screen);
+  return recorded;
 }
 
 size_t Count(const Demo& demo, DemoEvent::Kind kind) {
@@ -130,6 +142,29 @@ TEST(Demo, ARecordedRunPlaysBackWithEveryChecksumEqual) {
   EXPECT_EQ(played.text, recorded.text);
   EXPECT_GT(played.frames, 0u);
   EXPECT_EQ(FormatDemo(ReadDemo(text, AllPrograms())), text) << "the text reads back as written";
+}
+
+// The page saves the demo of a run that goes on: taken in the middle of a
+// call, on the title, in play, in the settings dialog and in a held turn,
+// each plays back to that moment with every checksum equal, and the run's
+// own demo is none the worse for it.
+TEST(Demo, TheDemoSoFarPlaysBackToTheMomentItWasTaken) {
+  // At 3 s and 8 s the call in progress holds the tick of the whole second.
+  const std::vector<double> takes = {0.5, 2.25, 3.0, 6.3, 8.0, 9.7, 12.01};
+  const Recorded recorded = RecordScript(takes);
+  ASSERT_EQ(recorded.so_far.size(), takes.size());
+  for (size_t i = 0; i < takes.size(); ++i) {
+    const auto& [text, screen] = recorded.so_far[i];
+    EXPECT_THAT(text, HasSubstr("\nend closed ")) << takes[i];
+    const Played played = Play(text);
+    EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Matched)
+        << takes[i] << ": " << played.divergence;
+    EXPECT_EQ(played.text, screen) << takes[i];
+    // One a machine second, and the last screen's.
+    EXPECT_EQ(played.checksums, static_cast<uint64_t>(takes[i]) + 1) << takes[i];
+  }
+  EXPECT_EQ(FormatDemo(recorded.demo), FormatDemo(RecordScript().demo));
+  EXPECT_EQ(Play(FormatDemo(recorded.demo)).outcome, DemoPlayer::Outcome::Matched);
 }
 
 // Each edit of a recorded demo, and what the playback must say about it.

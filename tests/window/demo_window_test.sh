@@ -113,6 +113,9 @@ for _ in $(seq 300); do
 done
 [ -n "$question" ] || fail "the continue question never came"
 rm -f "$work"/game/VELD*.PNG
+# The question stands through a whole machine second before the answer, so
+# the demo's checksum of that second shows it however soon it was seen.
+sleep 2
 key 2 y                     # play on where the player fell
 key 1 8 5 6 5 4 space       # walk, stop, turn, fire
 # e quits to the title and there ends with the farewell; at a question it

@@ -51,8 +51,17 @@ var Veld = {
   pending: [],          // keys pressed before the programs ran
   frames: [],
   drawMs: 0,
+  // What the page's main thread spent on the module since the last
+  // costStats: its wakes (the programs' run from a wait to the next, the
+  // module's unwinding and rewinding included), the audio's fills and the
+  // animation frames that drew.
+  costs: { wakes: 0, wakeMs: 0, fills: 0, fillMs: 0, draws: 0, drawMs: 0, since: 0 },
   waker: null,
-  picture: 0,
+  picture: 0,           // the module's last picture: canvas words, or indices
+  colours: 0,           // the indices' colours
+  recoloured: false,
+  gl: null,             // the graphics card's context (veld-gl.js), if drawn there
+  context: null,        // the 2D canvas's context otherwise
   framePending: false,
   audio: null,
   voice: null,
@@ -144,6 +153,7 @@ var Veld = {
   // The runtime is up (web_page.js).
   runtimeReady: function() {
     Veld.ready = true;
+    Veld.module.indexed(!!Veld.gl);
     Veld.element('loading').hidden = true;
     Veld.showSound();
   },
@@ -159,15 +169,49 @@ var Veld = {
   },
 
   // --- Picture ------------------------------------------------------------
+  // WebGL where it runs on a graphics card (veld-gl.js), a 2D canvas
+  // elsewhere; ?draw=gl or ?draw=2d in the page's address chooses (tests).
   setUpCanvas: function() {
+    var asked = /[?&]draw=(gl|2d)\b/.exec(location.search);
     Veld.canvas = Veld.element('screen');
-    Veld.context = Veld.canvas.getContext('2d', { alpha: false });
+    if (!asked || asked[1] === 'gl') Veld.gl = VeldGL.start(Veld.canvas, !!asked);
+    if (Veld.gl) Veld.canvas.addEventListener('webglcontextlost', Veld.lostGL);
+    else Veld.use2D();
     Veld.source = document.createElement('canvas');
     Veld.source.width = Veld.WIDTH;
     Veld.source.height = Veld.HEIGHT;
     Veld.sourceContext = Veld.source.getContext('2d');
     window.addEventListener('resize', Veld.layout);
     document.addEventListener('fullscreenchange', Veld.layout);
+  },
+
+  // The 2D canvas. A canvas that had a WebGL context (a lost one, or one
+  // whose shaders failed) can have no other: a new canvas takes its place.
+  use2D: function() {
+    Veld.context = Veld.canvas.getContext('2d', { alpha: false });
+    if (Veld.context) return;
+    var old = Veld.canvas;
+    var c = old.cloneNode(false);
+    var focused = document.activeElement === old;
+    old.parentNode.replaceChild(c, old);
+    Veld.canvas = c;
+    Veld.context = c.getContext('2d', { alpha: false });
+    c.addEventListener('mousedown', Veld.canvasPressed);
+    if (focused) c.focus({ preventScroll: true });
+  },
+
+  // The graphics card's context is gone: the 2D canvas draws from the
+  // module's next picture, which is whole again.
+  lostGL: function() {
+    if (!Veld.gl) return;
+    Veld.gl = null;
+    Veld.use2D();
+    Veld.picture = 0;
+    if (Veld.ready) {
+      Veld.module.indexed(false);
+      Veld.wake();
+    }
+    Veld.layout();
   },
 
   // The picture as large as the space allows. A whole multiple with crisp
@@ -216,34 +260,79 @@ var Veld = {
     Veld.drawPicture();
   },
 
-  // The module has composed a new picture (web_library.js); it is drawn at
-  // the browser's next animation frame, once, however often it changed.
-  present: function(pixels) {
+  // The module has composed a new picture (web_library.js), of which the
+  // rectangle x, y, w, h changed; it is drawn at the browser's next
+  // animation frame, once, however often it changed, and only the part that
+  // changed meanwhile (the browser then composites only that part too).
+  present: function(pixels, x, y, w, h) {
     Veld.picture = pixels;
+    Veld.grow(x, y, x + w, y + h);
+  },
+
+  // The same as colour indices for the graphics card: rows y to y + h
+  // changed, and perhaps the colours.
+  presentIndices: function(indices, colours, y, h) {
+    Veld.picture = indices;
+    Veld.colours = colours;
+    Veld.recoloured = true;
+    Veld.grow(0, y, Veld.WIDTH, y + h);
+  },
+
+  grow: function(x0, y0, x1, y1) {
+    var d = Veld.dirty;
+    if (d.empty) {
+      d.x0 = x0; d.y0 = y0; d.x1 = x1; d.y1 = y1; d.empty = false;
+    } else {
+      d.x0 = Math.min(d.x0, x0); d.y0 = Math.min(d.y0, y0);
+      d.x1 = Math.max(d.x1, x1); d.y1 = Math.max(d.y1, y1);
+    }
     if (!Veld.running) Promise.resolve().then(Veld.firstPicture);
     if (Veld.framePending) return;
     Veld.framePending = true;
     requestAnimationFrame(Veld.drawFrame);
   },
 
+  dirty: { empty: true, x0: 0, y0: 0, x1: 0, y1: 0 },
+
   drawFrame: function() {
     Veld.framePending = false;
     var start = performance.now();
-    Veld.drawPicture();
-    Veld.drawMs += performance.now() - start;
+    var d = Veld.dirty;
+    if (!d.empty) Veld.drawPicture(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    d.empty = true;
+    var spent = performance.now() - start;
+    Veld.drawMs += spent;
+    Veld.costs.draws += 1;
+    Veld.costs.drawMs += spent;
   },
 
-  // The module's words are the canvas's bytes: put as they are.
-  drawPicture: function() {
-    if (!Veld.picture || !Veld.context) return;
-    var image = Veld.module.image(Veld.picture);
-    if (Veld.factor === 1) {
-      Veld.context.putImageData(image, 0, 0);
+  // The picture on the canvas, the whole of it unless a rectangle is given.
+  // On a 2D canvas the module's words are the canvas's bytes: put as they
+  // are. On the graphics card the changed rows go up and the card draws
+  // all of it (a WebGL canvas is drawn whole).
+  drawPicture: function(x, y, w, h) {
+    if (!Veld.picture) return;
+    if (w === undefined) {
+      x = 0; y = 0; w = Veld.WIDTH; h = Veld.HEIGHT;
+      Veld.recoloured = true;
+    }
+    if (Veld.gl) {
+      VeldGL.upload(Veld.gl, Veld.module.indices(Veld.picture), y, h,
+                    Veld.recoloured ? Veld.module.colours(Veld.colours) : null);
+      Veld.recoloured = false;
+      VeldGL.draw(Veld.gl);
       return;
     }
-    Veld.sourceContext.putImageData(image, 0, 0);
+    if (!Veld.context) return;
+    var image = Veld.module.image(Veld.picture);
+    if (Veld.factor === 1) {
+      Veld.context.putImageData(image, 0, 0, x, y, w, h);
+      return;
+    }
+    var f = Veld.factor;
+    Veld.sourceContext.putImageData(image, 0, 0, x, y, w, h);
     Veld.context.imageSmoothingEnabled = false;
-    Veld.context.drawImage(Veld.source, 0, 0, Veld.canvas.width, Veld.canvas.height);
+    Veld.context.drawImage(Veld.source, x, y, w, h, x * f, y * f, w * f, h * f);
   },
 
   toggleAspect: function() {
@@ -495,6 +584,10 @@ var Veld = {
     Veld.canvas.focus({ preventScroll: true });
   },
 
+  canvasPressed: function() {
+    if (!Veld.away) Veld.firstInput();
+  },
+
   overlayClicked: function(e) {
     e.preventDefault();
     if (Veld.away) Veld.comeBack();
@@ -541,7 +634,9 @@ var Veld = {
   // --- Sound --------------------------------------------------------------
   // The voice is rendered by the module in slices of 512 samples that go to
   // the worklet and come back played; each one back is rendered anew, so
-  // the play tick counts the samples heard (plus the slices in flight).
+  // the play tick counts the samples heard (plus the slices in flight). A
+  // fill is a plain call into the sleeping module, which wakes the programs
+  // only when the slice moved the music (veld_web_wake).
   // Without Web Audio or worklets the module's timer keeps the tick.
   startAudio: function() {
     if (Veld.soundFailed || Veld.ended) return;
@@ -584,12 +679,14 @@ var Veld = {
     if (!Veld.voice) return;  // a slice that was under way when the sound stopped
     Veld.starved = e.data[1];
     Veld.sendSlice(e.data[0]);
-    Veld.wake();
   },
 
   sendSlice: function(slice) {
+    var start = performance.now();
     if (Veld.running && !Veld.ended) Veld.module.fill(slice);
     else slice.fill(0);
+    Veld.costs.fills += 1;
+    Veld.costs.fillMs += performance.now() - start;
     Veld.quiet = Veld.running && !Veld.ended && Veld.module.playing() ? 0 : Veld.quiet + 1;
     if (Veld.quiet >= Veld.QUIET_SLICES && Veld.running) Veld.rest();
     var loudest = Veld.loudest;
@@ -649,7 +746,10 @@ var Veld = {
       done = true;
       clearTimeout(timer);
       if (Veld.waker === wake) Veld.waker = null;
-      wakeUp();
+      var start = performance.now();
+      wakeUp();  // the module runs until its next wait
+      Veld.costs.wakes += 1;
+      Veld.costs.wakeMs += performance.now() - start;
     };
     // Timers count whole milliseconds: rounding down would wake the module
     // just before its deadline, only to wait again. Below zero: no timer.
@@ -701,6 +801,19 @@ var Veld = {
     return { frames: f.length, work: pick(0), interval: pick(1) };
   },
 
+  // The costs since the last call, each as times a second and milliseconds
+  // of the main thread a second.
+  costStats: function() {
+    var c = Veld.costs;
+    var now = performance.now();
+    var seconds = c.since ? (now - c.since) / 1000 : 0;
+    var rate = function(v) { return seconds > 0 ? v / seconds : 0; };
+    var stats = { seconds: seconds, wakes: rate(c.wakes), wakeMs: rate(c.wakeMs), fills: rate(c.fills),
+                  fillMs: rate(c.fillMs), draws: rate(c.draws), drawMs: rate(c.drawMs) };
+    Veld.costs = { wakes: 0, wakeMs: 0, fills: 0, fillMs: 0, draws: 0, drawMs: 0, since: now };
+    return stats;
+  },
+
   // --- Start --------------------------------------------------------------
   // The language switch, kept in the browser's storage: the programs read it
   // as VELD_LANG when the module starts, so a change counts from the next load.
@@ -729,7 +842,7 @@ var Veld = {
     if (small) Veld.element('keys').open = false;
     document.addEventListener('keydown', Veld.keyDown);
     Veld.element('overlay').addEventListener('click', Veld.overlayClicked);
-    Veld.canvas.addEventListener('mousedown', function() { if (!Veld.away) Veld.firstInput(); });
+    Veld.canvas.addEventListener('mousedown', Veld.canvasPressed);
     document.addEventListener('visibilitychange', function() { if (document.hidden) Veld.goAway(); });
     window.addEventListener('blur', Veld.goAway);
     window.addEventListener('pagehide', Veld.goAway);

@@ -17,12 +17,17 @@ namespace veld {
 namespace {
 
 constexpr double kSaveCheckMs = 250;
-// While no music plays the play ticks change nothing the programs see, so
-// a wait need not wake for them; it still comes back this soon for the
-// programs' clock-of-day waits.
+// Ticks that move no music (none plays, or the audio brings them between
+// the music's changes) change nothing the programs see, so a wait need not
+// wake for them; it still comes back this soon for the programs' clock-of-
+// day waits and polls of the keys.
 constexpr double kIdleWaitMs = 50;
 
 double Now() { return emscripten_get_now(); }
+
+// The form of picture the page takes (see veld_web_indexed), which it may
+// choose before the host exists.
+bool indexed_pictures = false;
 
 std::string ConfigPath(const char* dir) { return std::string(dir) + "/VELDRAKE.CFG"; }
 
@@ -33,6 +38,7 @@ WebHost* WebHost::current_ = nullptr;
 WebHost::WebHost()
     : store_(ConfigPath(kGameDir), ConfigPath(kSavedDir), [] { veld_web_persist(); }) {
   current_ = this;
+  display_.SetIndexed(indexed_pictures);
 }
 
 WebHost::~WebHost() { current_ = nullptr; }
@@ -40,15 +46,22 @@ WebHost::~WebHost() { current_ = nullptr; }
 void WebHost::Attach(Platform& platform) {
   platform_ = &platform;
   ticker_ = std::make_unique<WebTicker>(platform.music);
-  if (!veld_web_storage_ok() || !store_.Restore())
-    std::fprintf(stderr, "VELDRAKE.CFG cannot be kept in this browser's storage\n");
+  RestoreSettings();
   awake_since_ = Now();
   refresh_.Start(awake_since_);
+}
+
+void WebHost::RestoreSettings() {
+  if (restored_) return;
+  restored_ = true;
+  if (!veld_web_storage_ok() || !store_.Restore())
+    std::fprintf(stderr, "VELDRAKE.CFG cannot be kept in this browser's storage\n");
 }
 
 uint64_t WebHost::PlayTicks() const { return ticker_ ? ticker_->Ticks() : 0; }
 
 void WebHost::Pump() {
+  if (stop_asked_) throw HostStop{HostStop::Why::Closed};
   if (finished_ || suspended_) return;
   double now = Now();
   while (!keys_.empty()) {
@@ -73,7 +86,7 @@ void WebHost::AskForSoundIfDue(double now) {
 }
 
 // Back to the browser until the ticks or the screen need the module again;
-// a key or an audio request (which brings ticks) ends the wait sooner.
+// a key or audio that moved the music ends the wait sooner.
 void WebHost::WaitTick() {
   Pump();
   if (suspended_) {
@@ -91,19 +104,22 @@ void WebHost::WaitTick() {
 }
 
 // A screen that shows what the page has and owes no flip needs no refresh
-// while the programs wait: an unchanged screen wakes nobody.
+// while the programs wait: an unchanged screen wakes nobody. Ticks the
+// audio brings wake the programs only when they move the music (Fill), so
+// the wait itself needs no deadline for them.
 double WebHost::NextWakeMs(double now) {
-  double until = platform_->music.Playing() ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
+  bool timer_ticks = platform_->music.Playing() && !ticker_->FromAudio(now);
+  double until = timer_ticks ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
   Screen& screen = platform_->screen;
   if (screen.FlipUnshown() || display_.Stale(screen)) until = std::min(until, refresh_.NextMs());
   return until;
 }
 
-// No timer at all: only the page's resume (or a key, an audio request)
-// wakes the module, and it sleeps again until the page is back.
+// No timer at all: only the page's resume (or a key) wakes the module, and it sleeps again until
+// the page is back.
 void WebHost::SleepWhileSuspended() {
   work_ms_ += Now() - awake_since_;
-  while (suspended_) veld_web_wait(-1);
+  while (suspended_ && !stop_asked_) veld_web_wait(-1);
   awake_since_ = Now();
   last_frame_ = -1;  // the time away is no frame's interval
 }
@@ -158,10 +174,21 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool repeat) 
 
 bool WebHost::Playing() const { return platform_ && platform_->music.Playing(); }
 
+// Between the ticks at which an entry of the queue ends, a beep stops or the
+// music's event comes, the programs see nothing of the ticks but their count
+// (which only the key poll's spin guard reads, and the idle wait serves): a
+// wake for a slice that moved nothing would find nothing to do.
+WebHost::MusicState WebHost::MusicNow() const {
+  const Music& music = platform_->music;
+  return {music.QueueLength(), music.CountedWaiting(), music.Playing(), music.EventPending()};
+}
+
 float* WebHost::Fill(int samples) {
   samples_.resize(static_cast<size_t>(std::max(samples, 0)));
   if (ticker_) {
+    const MusicState before = MusicNow();
     ticker_->Fill(samples_.data(), samples, Now());
+    if (MusicNow() != before) veld_web_wake();
   } else {
     std::fill(samples_.begin(), samples_.end(), 0.0f);
   }
@@ -175,15 +202,28 @@ const std::string& WebHost::TextLines() {
   return text_lines_;
 }
 
-void WebHost::Finish(const ShellResult& result) {
+void WebHost::Halt() {
   ticker_->Stop();
   finished_ = true;
-  display_.Show(platform_->screen);
   store_.SaveIfChanged();
+}
+
+void WebHost::Finish(const ShellResult& result) {
+  Halt();
+  display_.Show(platform_->screen);
   const std::string& lines = TextLines();
   bool fatal = result.how == ShellResult::How::Fatal;
   if (fatal) std::fprintf(stderr, "%s\n", ErrorReport(result.error).c_str());
   veld_web_finish(lines.c_str(), fatal ? 1 : 0);
 }
 
+void WebHost::SetIndexed(bool indexed) { display_.SetIndexed(indexed); }
+
 }  // namespace veld
+
+// The page draws colour indices on the graphics card (non-zero) or canvas
+// words on a 2D canvas (zero); the next refresh hands over all the picture.
+extern "C" EMSCRIPTEN_KEEPALIVE void veld_web_indexed(int indexed) {
+  veld::indexed_pictures = indexed != 0;
+  if (veld::WebHost* host = veld::WebHost::Current()) host->SetIndexed(indexed != 0);
+}

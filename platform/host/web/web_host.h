@@ -2,8 +2,8 @@
 // it at 60 Hz, feeds it the keys the page hands over, the page's clock and
 // the 600 Hz play tick, sounds its voice through an audio worklet, and keeps
 // VELDRAKE.CFG in the browser's storage. Every wait returns to the browser
-// until the next batch of ticks, a refresh the screen needs, a key or an
-// audio request. A suspended host (a hidden or inactive page) gives no
+// until the next batch of ticks, a refresh the screen needs, a key or
+// audio that moved the music. A suspended host (a hidden or inactive page) gives no
 // ticks and no refreshes: the programs stand exactly where they were.
 #pragma once
 
@@ -48,10 +48,25 @@ class WebHost final : public Host {
   // Whether the music queue holds anything or a beep sounds.
   bool Playing() const;
   void SetSuspended(bool suspended);
+  // The page's form of picture (WebDisplay::SetIndexed).
+  void SetIndexed(bool indexed);
   // The text layer's rows that show something, one UTF-8 line each.
   const std::string& TextLines();
 
-  // After the run: silence, the last screen stays, the lines go to the page.
+  // Puts back the settings kept in the browser's storage, once; Attach does
+  // it too. Before it the game directory holds the shipped file.
+  void RestoreSettings();
+
+  // A demo is to play: the programs' next call stops their run (HostStop),
+  // and a playback's next call its own.
+  void AskStop() { stop_asked_ = true; }
+  void ClearStop() { stop_asked_ = false; }
+  bool StopAsked() const { return stop_asked_; }
+
+  // The programs' run is over: no more ticks, the settings saved, the
+  // page's keys no longer taken.
+  void Halt();
+  // After the run: Halt, the last screen stays, the lines go to the page.
   void Finish(const ShellResult& result);
 
   // The one host of the page, for the page's calls (null before and after).
@@ -64,6 +79,17 @@ class WebHost final : public Host {
   void SleepWhileSuspended();
   void SaveSoon(double now);
   void AskForSoundIfDue(double now);
+  // What the programs can see of the music.
+  struct MusicState {
+    int length;
+    int counted;
+    bool playing;
+    bool event;
+    bool operator==(const MusicState&) const = default;
+  };
+  MusicState MusicNow() const;
+
+  friend class WebPlayback;  // a demo's playback on the page (web_playback.h)
 
   static WebHost* current_;
   Platform* platform_ = nullptr;
@@ -82,6 +108,8 @@ class WebHost final : public Host {
   double work_ms_ = 0;      // awake time since the last shown frame
   double last_frame_ = -1;  // when the last frame was shown
   bool finished_ = false;
+  bool restored_ = false;
+  bool stop_asked_ = false;
   bool suspended_ = false;
   bool sound_asked_ = false;
   double last_save_check_ = -1e300;

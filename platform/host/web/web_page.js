@@ -21,6 +21,44 @@ Veld.module = {
 
   suspend: function(on) { Module._veld_web_suspend(on ? 1 : 0); },
 
+  // Demos (veld-demo.js): the page's run so far as a demo file's text, a
+  // demo to play (its bytes, under the file's name), the playback's stop.
+  demoText: function() { return UTF8ToString(Module._veld_web_demo()); },
+  playDemo: function(name, bytes) {
+    var nameBytes = name.length * 3 + 1;  // UTF-8 of any UTF-16 text, and its end
+    var at = Module._malloc(nameBytes + bytes.length);
+    stringToUTF8(name, at, nameBytes);
+    HEAPU8.set(bytes, at + nameBytes);
+    Module._veld_web_play_demo(at, at + nameBytes, bytes.length);
+    Module._free(at);
+  },
+  stopDemo: function() { Module._veld_web_stop_demo(); },
+
+  // The page draws colour indices on the graphics card, or canvas words.
+  indexed: function(on) { Module._veld_web_indexed(on ? 1 : 0); },
+
+  // The indices (all 640 x 400 bytes) and their colours' bytes, as views of
+  // the module's memory, made anew only when the memory has grown.
+  indices: function(at) {
+    var m = Veld.module;
+    if (m.indexBuffer !== HEAPU8.buffer || m.indexAt !== at) {
+      m.indexView = new Uint8Array(HEAPU8.buffer, at, Veld.WIDTH * Veld.HEIGHT);
+      m.indexBuffer = HEAPU8.buffer;
+      m.indexAt = at;
+    }
+    return m.indexView;
+  },
+
+  colours: function(at) {
+    var m = Veld.module;
+    if (m.colourBuffer !== HEAPU8.buffer || m.colourAt !== at) {
+      m.colourView = new Uint8Array(HEAPU8.buffer, at, VeldGL.COLOURS * 4);
+      m.colourBuffer = HEAPU8.buffer;
+      m.colourAt = at;
+    }
+    return m.colourView;
+  },
+
   // The picture's words as image data, over the module's memory itself (made
   // anew only when the memory has grown or the picture moved).
   image: function(pixels) {
