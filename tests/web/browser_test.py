@@ -1011,7 +1011,9 @@ def check_webgl(page, base, cpu):
     time.sleep(0.5)
     frame_figures(page, f"the title on WebGL ({renderer})", 4, cpu)
     start_game(page)
-    time.sleep(2.5)
+    # The touch check left the fastest speed, at which a player standing
+    # still on a busy machine (SwiftShader takes a core) dies in seconds:
+    # pause at once, the maze's picture is drawn by then.
     press_until(page, "p", shows("PAUSE!"), "the pause")
     time.sleep(0.5)
     sizes = []
