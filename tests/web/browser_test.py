@@ -1397,8 +1397,10 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_language_switch(page)
     check_without_audio(page)
     check_screens(page)
-    check_touch(page)
+    # Before the touch controls choose the fastest speed, at which a player
+    # standing still while a busy machine's pad presses come late can die.
     check_controller(page)
+    check_touch(page)
     check_webgl(page, base, cpu)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)

@@ -21,9 +21,9 @@ for tool in Xvfb xdotool python3; do
 done
 
 work=$(mktemp -d)
-number=90
-while [ -e "/tmp/.X${number}-lock" ] || [ -e "/tmp/.X11-unix/X${number}" ]; do number=$((number + 1)); done
-Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb takes a free display number itself and writes it once it accepts
+# connections, so two of these tests (the two build trees') can start at once.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 program=""
 cleanup() {
@@ -32,7 +32,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+export DISPLAY=":$(cat "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
 # In the sanitizer build the window's system libraries (D-Bus, the X and GL
 # drivers) leak a little at exit; the programs' own code is leak-checked by
 # the headless tests.
@@ -83,6 +85,16 @@ key() {
 key 3                       # the title spins
 key 3 space                 # floor 1, its tune playing
 key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
+# The dialog's pages stand where the question will (a busy machine may
+# close it late): wander only once it has gone.
+shown() {
+  rm -f "$work"/game/VELD*.PNG
+  key 0.3 F12
+  local shot
+  shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
+  [ -n "$shot" ] && python3 "$here/question_shown.py" "$shot"
+}
+for _ in $(seq 30); do shown || break; done
 # Wandering until the enemies win: one press of 8 walks until the next key,
 # one of 6 turns, so the player goes about the maze and meets them sooner
 # than standing still would (the clock, and so the maze, is the real one).
@@ -92,10 +104,7 @@ key 1 s 1 1 0               # settings: wireframe, one-press, speed 0
 question=""
 walk=8
 for _ in $(seq 300); do
-  rm -f "$work"/game/VELD*.PNG
-  key 0.3 F12
-  shot=$(ls "$work"/game/VELD*.PNG 2>/dev/null | head -1 || true)
-  if [ -n "$shot" ] && python3 "$here/question_shown.py" "$shot"; then
+  if shown; then
     question=yes
     break
   fi
