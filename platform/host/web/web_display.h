@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/host/picture_box.h"
 #include "platform/screen.h"
 
 namespace veld {
@@ -20,8 +21,10 @@ class WebDisplay {
  public:
   WebDisplay() : shown_(Screen::kPageSize), next_(Screen::kPageSize), page_(Screen::kPageSize) {}
   // Whether the screen shows something the page has not been given yet.
-  // Cheap when nothing has changed.
+  // Looked at once between Touched calls: cheap when nothing has changed.
   bool Stale(const Screen& screen);
+  // The programs have run since the last look: the screen may have changed.
+  void Touched() { looked_ = false; }
   // Composes the screen and hands the changed part to the page when it is
   // stale.
   void Show(const Screen& screen);
@@ -32,13 +35,23 @@ class WebDisplay {
   struct Rows {
     int first, last;  // text rows, 1 to 25; none when first > last
   };
-  Rows ChangedRows(const Screen& screen, bool any) const;
+  struct Change {
+    Rows rows;        // the bands to compose again
+    PictureBox box;   // the pixels in them that may show something new
+    bool recoloured;  // the colours changed: all of the picture
+  };
+  bool Recoloured(const Screen& screen) const;
+  bool Differs(const Screen& screen) const;
+  bool CellsDiffer(const Screen& screen, int row) const;
+  PictureBox ChangedCells(const Screen& screen, int row) const;
+  Change ChangedPart(const Screen& screen) const;
   void TakeRows(const Screen& screen, Rows rows);
-  void ShowWords(const Screen& screen, Rows rows);
+  void ShowWords(const Screen& screen, const Change& change);
   void ShowIndices(const Screen& screen, Rows rows);
 
   bool stale_ = true;
-  bool whole_ = true;  // the page has nothing of this form yet
+  bool looked_ = false;  // compared with the screen since the last Touched
+  bool whole_ = true;    // the page has nothing of this form yet
   bool indexed_ = false;
   // What the page has: canvas words, or indices four to a word. The page
   // reads these; only changed parts are copied into them.

@@ -73,6 +73,7 @@ class WebHost final : public Host {
   static WebHost* Current() { return current_; }
 
  private:
+  void PumpPage();
   void RefreshIfDue(double now);
   void RecordFrame(double now);
   double NextWakeMs(double now);
