@@ -514,13 +514,19 @@ var Veld = {
   PAD_LOOK_MS: 500,
   PAD_LOOK_EVERY_MS: 2000,
 
+  // A hidden page looks for none (Chromium polls for no hidden page): it
+  // looks again once it shows.
   setUpPads: function() {
-    if (navigator.getGamepads) Veld.lookForPads();
+    if (!navigator.getGamepads) return;
+    document.addEventListener('visibilitychange', function() {
+      if (!document.hidden && !Veld.padTimer && !Veld.padLoop) Veld.lookForPads();
+    });
+    Veld.lookForPads();
   },
 
   lookForPads: function() {
     Veld.padTimer = 0;
-    if (document.hidden) return Veld.lookForPadsLater();
+    if (document.hidden) return Veld.hearPads(false);
     Veld.hearPads(true);
     if (Veld.anyPad()) return Veld.watchPads();
     Veld.padTimer = setTimeout(Veld.endPadLook, Veld.PAD_LOOK_MS);
