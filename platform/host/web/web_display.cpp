@@ -45,12 +45,22 @@ const TextCell* RowCells(const Screen& screen, int row) { return &screen.Cell(ro
 
 }  // namespace
 
-// Once stale, the screen is not looked at again until it is shown; once
-// looked at and found as shown, not again until the programs have run.
+// Once stale, the screen is not looked at again until it is shown; a
+// screen whose count of changes has not moved since the last look is not
+// looked at either (the programs draw nothing while they wait).
 bool WebDisplay::Stale(const Screen& screen) {
-  if (!stale_ && !looked_) stale_ = Differs(screen);
-  looked_ = true;
+  if (!stale_ && !Unchanged(screen)) stale_ = Differs(screen);
+  Saw(screen);
   return stale_;
+}
+
+bool WebDisplay::Unchanged(const Screen& screen) const {
+  return screen.Id() == seen_screen_ && screen.Changes() == seen_changes_;
+}
+
+void WebDisplay::Saw(const Screen& screen) {
+  seen_screen_ = screen.Id();
+  seen_changes_ = screen.Changes();
 }
 
 void WebDisplay::SetIndexed(bool indexed) {
@@ -60,9 +70,12 @@ void WebDisplay::SetIndexed(bool indexed) {
 }
 
 // A new palette or text row that changes nothing on the canvas costs the
-// page nothing.
+// page nothing. Finding what changed is the look at the screen: a
+// refresh does not ask Stale first, which would compare up to the first
+// change only to start again.
 void WebDisplay::Show(const Screen& screen) {
-  if (!Stale(screen)) return;
+  if (!stale_ && Unchanged(screen)) return;
+  Saw(screen);
   stale_ = false;
   const Change change = ChangedPart(screen);
   if (change.rows.first > change.rows.last) return;

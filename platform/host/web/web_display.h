@@ -21,10 +21,8 @@ class WebDisplay {
  public:
   WebDisplay() : shown_(Screen::kPageSize), next_(Screen::kPageSize), page_(Screen::kPageSize) {}
   // Whether the screen shows something the page has not been given yet.
-  // Looked at once between Touched calls: cheap when nothing has changed.
+  // Free while the screen's count of changes stays.
   bool Stale(const Screen& screen);
-  // The programs have run since the last look: the screen may have changed.
-  void Touched() { looked_ = false; }
   // Composes the screen and hands the changed part to the page when it is
   // stale.
   void Show(const Screen& screen);
@@ -40,6 +38,8 @@ class WebDisplay {
     PictureBox box;   // the pixels in them that may show something new
     bool recoloured;  // the colours changed: all of the picture
   };
+  bool Unchanged(const Screen& screen) const;
+  void Saw(const Screen& screen);
   bool Recoloured(const Screen& screen) const;
   bool Differs(const Screen& screen) const;
   bool CellsDiffer(const Screen& screen, int row) const;
@@ -50,8 +50,9 @@ class WebDisplay {
   void ShowIndices(const Screen& screen, Rows rows);
 
   bool stale_ = true;
-  bool looked_ = false;  // compared with the screen since the last Touched
-  bool whole_ = true;    // the page has nothing of this form yet
+  // The screen (Id and Changes) as last compared with what the page has.
+  uint64_t seen_screen_ = 0, seen_changes_ = 0;
+  bool whole_ = true;  // the page has nothing of this form yet
   bool indexed_ = false;
   // What the page has: canvas words, or indices four to a word. The page
   // reads these; only changed parts are copied into them.

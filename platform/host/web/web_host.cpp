@@ -61,12 +61,6 @@ void WebHost::RestoreSettings() {
 uint64_t WebHost::PlayTicks() const { return ticker_ ? ticker_->Ticks() : 0; }
 
 void WebHost::Pump() {
-  display_.Touched();
-  PumpPage();
-}
-
-// The keys, ticks and refresh the page has brought since the last call.
-void WebHost::PumpPage() {
   if (stop_asked_) throw HostStop{HostStop::Why::Closed};
   if (finished_ || suspended_) return;
   double now = Now();
@@ -93,14 +87,11 @@ void WebHost::AskForSoundIfDue(double now) {
 
 // Back to the browser until the ticks or the screen need the module again;
 // a key or audio that moved the music ends the wait sooner.
-// The screen is compared with the page's picture once a wait at most: the
-// programs draw nothing while they wait.
 void WebHost::WaitTick() {
-  display_.Touched();
-  PumpPage();
+  Pump();
   if (suspended_) {
     SleepWhileSuspended();
-    PumpPage();
+    Pump();
     return;
   }
   double now = Now();
@@ -109,7 +100,7 @@ void WebHost::WaitTick() {
   work_ms_ += now - awake_since_;
   veld_web_wait(std::max(0.0, until - now));
   awake_since_ = Now();
-  PumpPage();
+  Pump();
 }
 
 // A screen that shows what the page has and owes no flip needs no refresh
@@ -219,7 +210,6 @@ void WebHost::Halt() {
 
 void WebHost::Finish(const ShellResult& result) {
   Halt();
-  display_.Touched();
   display_.Show(platform_->screen);
   const std::string& lines = TextLines();
   bool fatal = result.how == ShellResult::How::Fatal;

@@ -73,7 +73,6 @@ class WebHost final : public Host {
   static WebHost* Current() { return current_; }
 
  private:
-  void PumpPage();
   void RefreshIfDue(double now);
   void RecordFrame(double now);
   double NextWakeMs(double now);

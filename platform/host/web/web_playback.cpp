@@ -54,7 +54,6 @@ void WebPlayback::Serve() {
 
 void WebPlayback::ShowIfDue(double now) {
   if (!host_.refresh_.Due(now)) return;
-  host_.display_.Touched();
   host_.display_.Show(platform_->screen);
   host_.refresh_.Shown(now);
 }
