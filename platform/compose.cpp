@@ -62,8 +62,8 @@ class PairComposer {
       pairs_[i] = kLittle ? second << 32 | first : first << 32 | second;
     }
   }
-  void Band(const uint8_t* src, uint32_t* out) const {
-    for (int i = 0; i < kBandPixels; i += 2) {
+  void Run(const uint8_t* src, uint32_t* out, int n) const {
+    for (int i = 0; i < n; i += 2) {
       const uint64_t two = pairs_[(src[i] & 15) | (src[i + 1] & 15) << 4];
       std::memcpy(out + i, &two, sizeof two);
     }
@@ -90,13 +90,14 @@ struct ShuffleTables {
   }
 };
 
-VELD_SHUFFLE_TARGET void ShuffleBand(const ShuffleTables& t, const uint8_t* src, uint32_t* out) {
+VELD_SHUFFLE_TARGET void ShuffleRun(const ShuffleTables& t, const uint8_t* src, uint32_t* out,
+                                    int n) {
   const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte0));
   const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte1));
   const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(t.byte2));
   const __m128i alpha = _mm_set1_epi8(static_cast<char>(0xFF));
   const __m128i low4 = _mm_set1_epi8(15);
-  for (int i = 0; i < kBandPixels; i += 16) {
+  for (int i = 0; i < n; i += 16) {
     const __m128i index =
         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), low4);
     const __m128i b = _mm_shuffle_epi8(blue, index);
@@ -159,8 +160,9 @@ bool ShowsNothing(const TextCell& cell) {
 // background, so the graphics show around and through the characters, and
 // blank cells, and so rows of them, cost no drawing.
 template <typename Draw>
-void ForEachGlyphByte(const Screen& screen, int row, Draw draw) {
-  for (int col = 1; col <= Screen::kColumns; ++col) {
+void ForEachGlyphByte(const Screen& screen, int row, Draw draw, int first_col = 1,
+                      int last_col = Screen::kColumns) {
+  for (int col = first_col; col <= last_col; ++col) {
     const TextCell& cell = screen.Cell(row, col);
     if (ShowsNothing(cell)) continue;
     const int x = (col - 1) * 8, colour = cell.colour & 7;
@@ -182,11 +184,15 @@ void ForEachGlyphByte(const Screen& screen, int row, Draw draw) {
 
 using TextWords = std::array<uint32_t, 8>;
 
-void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out) {
-  ForEachGlyphByte(screen, row, [&](uint8_t bits, int colour, int x, int y) {
-    const uint32_t word = text[size_t(colour)];
-    DrawByte(bits, Words4{word, word, word, word}, out + y * Screen::kWidth + x);
-  });
+void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32_t* out,
+                    int first_col, int last_col) {
+  ForEachGlyphByte(
+      screen, row,
+      [&](uint8_t bits, int colour, int x, int y) {
+        const uint32_t word = text[size_t(colour)];
+        DrawByte(bits, Words4{word, word, word, word}, out + y * Screen::kWidth + x);
+      },
+      first_col, last_col);
 }
 
 // The palette's and the text colours' words in the layout `word` gives them.
@@ -203,35 +209,46 @@ Colours ColoursOf(const Screen& screen, Word word) {
   return c;
 }
 
-// The bands of text rows `rows` only, each where it is in the picture.
+// The bands of text rows `rows` only, each where it is in the picture, and
+// in them the pixels from x0 to x1 (whole groups of 16) with the glyphs that
+// reach them.
 struct Rows {
   int first = 1, last = Screen::kRows;
+  int x0 = 0, x1 = Screen::kWidth;
 };
 
-template <typename ComposeBand>
+template <typename ComposeRun>
 void ComposeBands(const Screen& screen, Rows rows, const TextWords& text, uint32_t* out,
-                  ComposeBand band) {
+                  ComposeRun run) {
   const size_t skipped = size_t(rows.first - 1) * kBandPixels;
   const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
   out += skipped;
+  const int x0 = rows.x0 / 16 * 16, x1 = std::min(Screen::kWidth, (rows.x1 + 15) / 16 * 16);
+  const int first_col = std::max(1, x0 / 8), last_col = x1 / 8;  // and the glyph reaching in
   for (int row = rows.first; row <= rows.last; ++row, src += kBandPixels, out += kBandPixels) {
-    band(src, out);
-    ComposeTextRow(screen, row, text, out);
+    if (x0 == 0 && x1 == Screen::kWidth) {
+      run(src, out, kBandPixels);
+    } else {
+      for (int y = 0; y < 16; ++y)
+        run(src + y * Screen::kWidth + x0, out + y * Screen::kWidth + x0, x1 - x0);
+    }
+    ComposeTextRow(screen, row, text, out, first_col, last_col);
   }
 }
 
 void ComposePortable(const Colours& c, const Screen& screen, uint32_t* out, Rows rows = {}) {
   const PairComposer pairs(c.page);
   ComposeBands(screen, rows, c.text, out,
-               [&](const uint8_t* src, uint32_t* dst) { pairs.Band(src, dst); });
+               [&](const uint8_t* src, uint32_t* dst, int n) { pairs.Run(src, dst, n); });
 }
 
 void ComposeFastest(const Colours& c, const Screen& screen, uint32_t* out, Rows rows = {}) {
 #ifdef VELD_SHUFFLE
   if (HasShuffle()) {
     const ShuffleTables tables(c.page);
-    ComposeBands(screen, rows, c.text, out,
-                 [&](const uint8_t* src, uint32_t* dst) { ShuffleBand(tables, src, dst); });
+    ComposeBands(screen, rows, c.text, out, [&](const uint8_t* src, uint32_t* dst, int n) {
+      ShuffleRun(tables, src, dst, n);
+    });
     return;
   }
 #endif
@@ -263,6 +280,11 @@ void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
 
 void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32_t* out) {
   ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row});
+}
+
+void ComposeCanvasSpan(const Screen& screen, int first_row, int last_row, int x0, int x1,
+                       uint32_t* out) {
+  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row, x0, x1});
 }
 
 void ComposeIndexBytes(const Screen& screen, uint8_t* out) {

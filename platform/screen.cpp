@@ -4,6 +4,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -84,9 +85,17 @@ int64_t FloorDiv(int64_t n, int64_t d) {
 
 }  // namespace
 
-Screen::Screen() : paint_open_(size_t(kHeight) * kRowWords), paint_built_(kHeight) { Reset(); }
+namespace {
+std::atomic<uint64_t> screens_made{0};
+}  // namespace
+
+Screen::Screen()
+    : id_(++screens_made), paint_open_(size_t(kHeight) * kRowWords), paint_built_(kHeight) {
+  Reset();
+}
 
 void Screen::Reset() {
+  Changed();
   mode_ = 3;
   ResetPalette();
   for (auto& page : pages_) page.fill(0);
@@ -114,6 +123,7 @@ void Screen::ResetPalette() {
 }
 
 void Screen::SetColourMode(int mode) {
+  Changed();
   if (mode != 0 && mode != 3) ThrowArgumentError();
   if (mode == mode_) return;
   mode_ = mode;
@@ -123,6 +133,7 @@ void Screen::SetColourMode(int mode) {
 }
 
 void Screen::SetScreenPages(std::optional<int> active, std::optional<int> visible) {
+  Changed();
   if (!IsPage(active) || !IsPage(visible)) ThrowArgumentError();
   // Only the active page given: the same page is shown.
   const int shown = visible ? *visible : active ? *active : visible_;
@@ -134,6 +145,7 @@ void Screen::SetScreenPages(std::optional<int> active, std::optional<int> visibl
 }
 
 void Screen::SetPalette(int index, int value) {
+  Changed();
   const int last_index = mode_ == 0 ? 7 : 15;
   const int last_value = mode_ == 0 ? 7 : 4095;
   if (index < 0 || index > last_index || value < -1 || value > last_value) ThrowArgumentError();
@@ -227,6 +239,7 @@ void Screen::MapPair(Point p1, Point p2, PixelPoint* a, PixelPoint* b) {
 
 void Screen::SetViewport(int x1, int y1, int x2, int y2, std::optional<int> fill,
                          std::optional<int> border) {
+  Changed();
   if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) ThrowArgumentError();
   Order(x1, x2);
   Order(y1, y2);
@@ -242,6 +255,7 @@ void Screen::SetViewport(int x1, int y1, int x2, int y2, std::optional<int> fill
 }
 
 void Screen::ResetViewport() {
+  Changed();
   vx1_ = 0;
   vy1_ = 0;
   vx2_ = kWidth - 1;
@@ -358,30 +372,35 @@ void Screen::LineClipped(const LineSteps& s, bool x_major, uint8_t c, int lo, in
 }
 
 void Screen::DrawLine(Point p1, Point p2, int colour) {
+  Changed();
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   Line(a, b, ColourIndex(colour), Viewport());
 }
 
 void Screen::DrawBox(Point p1, Point p2, int colour) {
+  Changed();
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   Outline(a.x, a.y, b.x, b.y, ColourIndex(colour), Viewport());
 }
 
 void Screen::FillBox(Point p1, Point p2, int colour) {
+  Changed();
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   FillRect(a.x, a.y, b.x, b.y, ColourIndex(colour), Viewport());
 }
 
 void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
+  Changed();
   FillBox(At(x1, y1), At(x2, y2), colour);
 }
 
 // --- Plane bytes -------------------------------------------------------
 
 void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
+  Changed();
   if (plane < 0 || plane > 3 || offset < 0 || offset > kPlaneBytes ||
       bytes.size() > static_cast<size_t>(kPlaneBytes - offset)) {
     ThrowArgumentError();
@@ -403,6 +422,7 @@ void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
 void Screen::ClearGraphics() { FillRect(vx1_, vy1_, vx2_, vy2_, 0, Viewport()); }
 
 void Screen::ClearScreen(ClearKind kind) {
+  Changed();
   if (kind != ClearKind::Text) ClearGraphics();
   if (kind == ClearKind::All) {
     ClearText(1, kRows);

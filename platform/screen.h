@@ -102,6 +102,12 @@ class Screen {
   void SetFlipWait(std::function<void()> wait) { flip_wait_ = std::move(wait); }
   bool FlipUnshown() const { return flip_unshown_; }
   void MarkShown() { flip_unshown_ = false; }
+  // Moves at every call that may change what the screen shows (drawing,
+  // text, colours, pages), so a host that has shown the screen at one count
+  // need not look at its pixels again while the count stays. Together with
+  // Id, which no other screen of the process has, it names one state.
+  uint64_t Changes() const { return changes_; }
+  uint64_t Id() const { return id_; }
 
  private:
   using Page = std::array<uint8_t, kPageSize>;
@@ -123,6 +129,7 @@ class Screen {
   void MapPair(Point p1, Point p2, PixelPoint* a, PixelPoint* b);
   uint8_t ColourIndex(int colour) const;
   uint8_t* ActiveRow(int y) { return pages_[active_].data() + y * kWidth; }
+  void Changed() { ++changes_; }
   static Rect ScreenRect() { return {0, 0, kWidth - 1, kHeight - 1}; }
   Rect Viewport() const { return {vx1_, vy1_, vx2_, vy2_}; }
   void FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);
@@ -170,6 +177,8 @@ class Screen {
   int text_top_ = 1;
   int text_bottom_ = kRows;
   bool flip_unshown_ = false;
+  uint64_t changes_ = 0;
+  const uint64_t id_;
   std::function<void()> flip_wait_;
   // Bit x % 64 of word x / 64 of a row: pixel x is open (in the viewport, not
   // of the border colour, not yet filled), once the row's built flag says it

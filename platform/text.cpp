@@ -74,6 +74,7 @@ void Screen::SetTextColour(int code) {
 }
 
 void Screen::SetTextWindow(int top, int bottom) {
+  Changed();
   if (!IsRow(top) || !IsRow(bottom) || top > bottom) ThrowArgumentError();
   text_top_ = top;
   text_bottom_ = bottom;
@@ -82,6 +83,7 @@ void Screen::SetTextWindow(int top, int bottom) {
 void Screen::SetTextWindow() { SetTextWindow(1, kRows); }
 
 void Screen::PrintText(std::string_view sjis, bool line_end) {
+  Changed();
   for (size_t i = 0; i < sjis.size();) {
     const auto b = static_cast<unsigned char>(sjis[i]);
     if (IsSjisLead(b) && i + 1 < sjis.size() && IsSjisTrail(uint8_t(sjis[i + 1]))) {
@@ -97,6 +99,7 @@ void Screen::PrintText(std::string_view sjis, bool line_end) {
 }
 
 void Screen::PrintNumber(long value, bool line_end) {
+  Changed();
   std::string text = value < 0 ? std::to_string(value) : " " + std::to_string(value);
   text += ' ';
   PrintText(text, line_end);

@@ -76,6 +76,43 @@ bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n) {
   return Any(acc);
 }
 
+namespace {
+
+// The first and one past the last differing byte of a row that differs:
+// sixteen bytes at a time from each end, then byte by byte.
+void ChangedByteSpan(const uint8_t* a, const uint8_t* b, int width, int& first, int& end) {
+  const int groups = width / 16;
+  int g = 0;
+  while (g < groups && !BytesDiffer(a + 16 * g, b + 16 * g, 16)) ++g;
+  first = 16 * g;
+  while (a[first] == b[first]) ++first;
+  end = width;
+  while (end > 16 * groups && a[end - 1] == b[end - 1]) --end;
+  if (end > 16 * groups) return;
+  int h = groups;
+  while (!BytesDiffer(a + 16 * (h - 1), b + 16 * (h - 1), 16)) --h;  // stops at `first`'s group
+  end = 16 * h;
+  while (a[end - 1] == b[end - 1]) --end;
+}
+
+}  // namespace
+
+PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height) {
+  int x0 = width, x1 = 0, y0 = height, y1 = 0;
+  for (int y = 0; y < height; ++y) {
+    const size_t at = size_t(y) * size_t(width);
+    if (!BytesDiffer(before + at, after + at, size_t(width))) continue;
+    int first, end;
+    ChangedByteSpan(before + at, after + at, width, first, end);
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, end);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  if (y1 == 0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height) {
   int x0 = width, x1 = 0, y0 = height, y1 = 0;
   for (int y = 0; y < height; ++y) {

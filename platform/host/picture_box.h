@@ -17,6 +17,10 @@ struct PictureBox {
 // `before`; both are width x height words, row by row. Empty when none does.
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height);
 
+// The same for bytes: the smallest rectangle holding every byte of `after`
+// that differs from `before` (a page of pixels against the page shown).
+PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height);
+
 // Whether n bytes differ anywhere (compared sixteen at a time).
 bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n);
 

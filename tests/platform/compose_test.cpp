@@ -269,6 +269,53 @@ TEST(ComposeRows, WriteOnlyTheirBandsAsTheWholeComposeDoes) {
   }
 }
 
+// The page composes only the span of the bands where the screen changed,
+// over the picture it holds: that gives the whole compose of the new
+// screen, glyphs straddling the span's edges included.
+TEST(ComposeSpan, OverTheOldPictureGivesTheNewOne) {
+  struct Span {
+    int first, last, x0, x1;
+  };
+  for (const Span& span : {Span{1, 25, 0, 640}, Span{2, 4, 16, 48}, Span{7, 16, 104, 336},
+                           Span{25, 25, 624, 640}, Span{1, 1, 0, 8}}) {
+    std::mt19937 rng(uint32_t(span.x0 * 31 + span.first));
+    auto owned = std::make_unique<Screen>();
+    Screen& s = *owned;
+    RandomPage(s, 0, rng);
+    RandomText(s, rng);
+    // Full-width glyphs that straddle the span's edges, which stay.
+    for (int row = span.first; row <= span.last; ++row) {
+      if (span.x0 >= 8) {
+        s.LocateText(row, span.x0 / 8);
+        s.PrintText(Sjis("武"), false);
+      }
+      if (span.x1 < Screen::kWidth) {
+        s.LocateText(row, span.x1 / 8);
+        s.PrintText(Sjis("終"), false);
+      }
+    }
+    std::vector<uint32_t> picture = ComposedCanvasWords(s);
+    // New pixels and half-width characters inside the span only.
+    for (int y = (span.first - 1) * 16; y < span.last * 16; ++y) {
+      for (int plane = 0; plane < 4; ++plane) {
+        std::string bytes(size_t(span.x1 - span.x0) / 8, '\0');
+        for (char& b : bytes) b = static_cast<char>(rng());
+        s.WritePlaneBytes(plane, y * 80 + span.x0 / 8, bytes);
+      }
+    }
+    for (int row = span.first; row <= span.last; ++row) {
+      s.LocateText(row, std::max(1, span.x1 / 8 - (span.x1 < Screen::kWidth ? 1 : 0)));
+      s.SetTextColour(int(rng() % 8));
+      s.PrintText(std::string(1, static_cast<char>(0x41 + rng() % 26)), false);
+    }
+    ComposeCanvasSpan(s, span.first, span.last, span.x0, span.x1, picture.data());
+    const std::vector<uint32_t> want = ComposedCanvasWords(s);
+    const auto differs = std::mismatch(picture.begin(), picture.end(), want.begin()).first;
+    EXPECT_EQ(differs - picture.begin(), Screen::kPageSize)
+        << "span " << span.x0 << "-" << span.x1 << " of rows " << span.first << "-" << span.last;
+  }
+}
+
 TEST(ComposeMatchesReference, OnRandomPagesPalettesAndTexts) {
   std::mt19937 rng(20);
   for (int trial = 0; trial < 12; ++trial) {

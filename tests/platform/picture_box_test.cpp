@@ -23,15 +23,24 @@ struct BoxCase {
 
 class ChangedBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
+void ExpectBox(const PictureBox& box, const BoxCase& c) {
+  EXPECT_EQ(box.x, c.want.x) << c.what;
+  EXPECT_EQ(box.y, c.want.y) << c.what;
+  EXPECT_EQ(box.width, c.want.width) << c.what;
+  EXPECT_EQ(box.height, c.want.height) << c.what;
+}
+
 TEST_P(ChangedBoxTest, HoldsExactlyTheChangedWords) {
   std::vector<uint32_t> before(kWidth * kHeight, 0xFF102030u), after = before;
   for (const Pixel& p : GetParam().changed) after[size_t(p.y * kWidth + p.x)] ^= 0x00000100u;
-  const PictureBox box = ChangedBox(before.data(), after.data(), kWidth, kHeight);
-  const PictureBox& want = GetParam().want;
-  EXPECT_EQ(box.x, want.x) << GetParam().what;
-  EXPECT_EQ(box.y, want.y) << GetParam().what;
-  EXPECT_EQ(box.width, want.width) << GetParam().what;
-  EXPECT_EQ(box.height, want.height) << GetParam().what;
+  ExpectBox(ChangedBox(before.data(), after.data(), kWidth, kHeight), GetParam());
+}
+
+// The page's pixels, a byte each, compared sixteen at a time.
+TEST_P(ChangedBoxTest, HoldsExactlyTheChangedBytes) {
+  std::vector<uint8_t> before(kWidth * kHeight, 0x05), after = before;
+  for (const Pixel& p : GetParam().changed) after[size_t(p.y * kWidth + p.x)] ^= 0x01;
+  ExpectBox(ChangedByteBox(before.data(), after.data(), kWidth, kHeight), GetParam());
 }
 
 // Single words inside a group of four, at a group's edges and at the
@@ -53,6 +62,19 @@ TEST(ChangedBoxOddWidth, SeesTheWordsAfterTheLastGroup) {
     std::vector<uint32_t> before(width * 3, 7u), after = before;
     after[size_t(width + x)] = 8u;
     const PictureBox box = ChangedBox(before.data(), after.data(), width, 3);
+    EXPECT_EQ(box.x, x);
+    EXPECT_EQ(box.width, 1) << "at " << x;
+    EXPECT_EQ(box.y, 1);
+    EXPECT_EQ(box.height, 1);
+  }
+}
+
+TEST(ChangedByteBoxOddWidth, SeesTheBytesAfterTheLastGroup) {
+  constexpr int width = 37;  // two groups of sixteen and five bytes more
+  for (int x = 0; x < width; ++x) {
+    std::vector<uint8_t> before(width * 3, 7), after = before;
+    after[size_t(width + x)] = 8;
+    const PictureBox box = ChangedByteBox(before.data(), after.data(), width, 3);
     EXPECT_EQ(box.x, x);
     EXPECT_EQ(box.width, 1) << "at " << x;
     EXPECT_EQ(box.y, 1);

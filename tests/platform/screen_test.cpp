@@ -749,5 +749,43 @@ TEST_F(ScreenTest, LargestTileIsAccepted) {
   EXPECT_EQ(At0(0, 127), 1);
 }
 
+// --- The count of changes --------------------------------------------
+
+// A host that has shown the screen skips looking at its pixels while the
+// count stays: every call that can change what shows must move it, and
+// looking must not.
+TEST_F(ScreenTest, EveryCallThatChangesWhatShowsMovesTheCount) {
+  const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+      {"Reset", [&] { s.Reset(); }},
+      {"SetColourMode", [&] { s.SetColourMode(0); }},
+      {"SetScreenPages", [&] { s.SetScreenPages(1, 1); }},
+      {"SetPalette", [&] { s.SetPalette(3, 5); }},
+      {"SetViewport", [&] { s.SetViewport(10, 10, 100, 100, 2, 3); }},
+      {"ResetViewport", [&] { s.ResetViewport(); }},
+      {"DrawLine", [&] { s.DrawLine(At(1, 1), At(50, 9), 4); }},
+      {"DrawBox", [&] { s.DrawBox(At(5, 5), At(60, 40), 5); }},
+      {"FillBox", [&] { s.FillBox(At(5, 5), At(60, 40), 6); }},
+      {"FillBox by numbers", [&] { s.FillBox(7, 7, 70, 50, 7); }},
+      {"PaintArea", [&] { s.PaintArea(At(300, 300), std::string(4, '\xFF'), 9); }},
+      {"ClearScreen", [&] { s.ClearScreen(ClearKind::All); }},
+      {"WritePlaneBytes", [&] { s.WritePlaneBytes(1, 80, "\xFF"); }},
+      {"PrintText", [&] { s.PrintText("A", false); }},
+      {"PrintNumber", [&] { s.PrintNumber(12, true); }},
+      {"SetTextWindow", [&] { s.SetTextWindow(2, 20); }},
+  };
+  for (const auto& [what, call] : calls) {
+    const uint64_t before = s.Changes();
+    call();
+    EXPECT_NE(s.Changes(), before) << what;
+  }
+  const uint64_t now = s.Changes();
+  (void)s.Pixel(0, 1, 1);
+  (void)s.Cell(1, 1);
+  (void)s.PaletteGrb(3);
+  s.MarkShown();
+  EXPECT_EQ(s.Changes(), now);
+  EXPECT_NE(std::make_unique<Screen>()->Id(), s.Id());
+}
+
 }  // namespace
 }  // namespace veld

@@ -75,6 +75,8 @@ var Veld = {
   repeatTimer: 0,
   pads: {},
   padLoop: 0,
+  padTimer: 0,
+  padsHeard: false,     // the page listens for controllers
   touchShown: false,
 
   // What the text layer shows (web_page.js, once the module is loaded).
@@ -187,15 +189,19 @@ var Veld = {
 
   // The 2D canvas. A canvas that had a WebGL context (a lost one, or one
   // whose shaders failed) can have no other: a new canvas takes its place.
+  // Desynchronized: its pictures need not wait for the page's own frame,
+  // which in headless Chromium takes about a fifth of the renderer's work
+  // on the title (each picture goes onto it in one put).
+  CONTEXT_2D: { alpha: false, desynchronized: true },
   use2D: function() {
-    Veld.context = Veld.canvas.getContext('2d', { alpha: false });
+    Veld.context = Veld.canvas.getContext('2d', Veld.CONTEXT_2D);
     if (Veld.context) return;
     var old = Veld.canvas;
     var c = old.cloneNode(false);
     var focused = document.activeElement === old;
     old.parentNode.replaceChild(c, old);
     Veld.canvas = c;
-    Veld.context = c.getContext('2d', { alpha: false });
+    Veld.context = c.getContext('2d', Veld.CONTEXT_2D);
     c.addEventListener('mousedown', Veld.canvasPressed);
     if (focused) c.focus({ preventScroll: true });
   },
@@ -501,27 +507,82 @@ var Veld = {
   STICK_ON: 0.25,
   STICK_OFF: 0.2,
 
+  // Chromium polls controllers in its browser process, 60 times a second,
+  // for as long as the page listens for them (or has once asked
+  // getGamepads), which costs as much as a paused game. So until one shows,
+  // the page listens only PAD_LOOK_MS out of every PAD_LOOK_EVERY_MS: a
+  // controller's button pressed (or held) then makes it show within that
+  // time. While one is connected the page listens and reads them all at
+  // every animation frame; when the last one goes, it looks in windows
+  // again.
+  PAD_LOOK_MS: 500,
+  PAD_LOOK_EVERY_MS: 2000,
+
+  // A hidden page looks for none (Chromium polls for no hidden page): it
+  // looks again once it shows.
   setUpPads: function() {
-    window.addEventListener('gamepadconnected', Veld.watchPads);
-    window.addEventListener('gamepaddisconnected', function(e) {
-      Veld.forgetPad(e.gamepad.index);
+    if (!navigator.getGamepads) return;
+    document.addEventListener('visibilitychange', function() {
+      if (!document.hidden && !Veld.padTimer && !Veld.padLoop) Veld.lookForPads();
     });
+    Veld.lookForPads();
   },
 
+  lookForPads: function() {
+    Veld.padTimer = 0;
+    if (document.hidden) return Veld.hearPads(false);
+    Veld.hearPads(true);
+    if (Veld.anyPad()) return Veld.watchPads();
+    Veld.padTimer = setTimeout(Veld.endPadLook, Veld.PAD_LOOK_MS);
+  },
+
+  endPadLook: function() {
+    Veld.padTimer = 0;
+    if (Veld.anyPad()) Veld.watchPads();
+    else Veld.lookForPadsLater();
+  },
+
+  lookForPadsLater: function() {
+    Veld.hearPads(false);
+    clearTimeout(Veld.padTimer);
+    Veld.padTimer = setTimeout(Veld.lookForPads, Veld.PAD_LOOK_EVERY_MS - Veld.PAD_LOOK_MS);
+  },
+
+  // Removing the page's last controller listener is what stops Chromium's
+  // polling.
+  hearPads: function(on) {
+    if (on === Veld.padsHeard) return;
+    Veld.padsHeard = on;
+    var how = on ? 'addEventListener' : 'removeEventListener';
+    window[how]('gamepadconnected', Veld.watchPads);
+    window[how]('gamepaddisconnected', Veld.padGone);
+  },
+
+  padGone: function(e) { Veld.forgetPad(e.gamepad.index); },
+
+  connectedPads: function() {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var connected = [];
+    for (var i = 0; i < pads.length; ++i)
+      if (pads[i] && pads[i].connected) connected.push(pads[i]);
+    return connected;
+  },
+
+  anyPad: function() { return Veld.connectedPads().length > 0; },
+
   watchPads: function() {
+    clearTimeout(Veld.padTimer);
+    Veld.padTimer = 0;
+    Veld.hearPads(true);
     if (!Veld.padLoop) Veld.padLoop = requestAnimationFrame(Veld.readPads);
   },
 
   readPads: function() {
     Veld.padLoop = 0;
-    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    var any = false;
-    for (var i = 0; i < pads.length; ++i) {
-      if (!pads[i] || !pads[i].connected) continue;
-      any = true;
-      Veld.readPad(pads[i]);
-    }
-    if (any) Veld.padLoop = requestAnimationFrame(Veld.readPads);
+    var pads = Veld.connectedPads();
+    pads.forEach(Veld.readPad);
+    if (pads.length) Veld.padLoop = requestAnimationFrame(Veld.readPads);
+    else Veld.lookForPadsLater();
   },
 
   readPad: function(pad) {

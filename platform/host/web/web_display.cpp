@@ -30,17 +30,37 @@ PictureBox ChangedBoxInRows(const std::vector<uint32_t>& before, const std::vect
   return box;
 }
 
+PictureBox Union(const PictureBox& a, const PictureBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  const int x1 = std::max(a.x + a.width, b.x + b.width),
+            y1 = std::max(a.y + a.height, b.y + b.height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // A text row's cells, side by side (Cell(row, 1) is the first): looked at
 // as one run, not 80 calls.
 const TextCell* RowCells(const Screen& screen, int row) { return &screen.Cell(row, 1); }
 
 }  // namespace
 
-// Once stale, the screen is not looked at again until it is shown: the
-// module asks at every wait, and a look compares the whole page.
+// Once stale, the screen is not looked at again until it is shown; a
+// screen whose count of changes has not moved since the last look is not
+// looked at either (the programs draw nothing while they wait).
 bool WebDisplay::Stale(const Screen& screen) {
-  if (!stale_) stale_ = ChangedRows(screen, true).first <= Screen::kRows;
+  if (!stale_ && !Unchanged(screen)) stale_ = Differs(screen);
+  Saw(screen);
   return stale_;
+}
+
+bool WebDisplay::Unchanged(const Screen& screen) const {
+  return screen.Id() == seen_screen_ && screen.Changes() == seen_changes_;
+}
+
+void WebDisplay::Saw(const Screen& screen) {
+  seen_screen_ = screen.Id();
+  seen_changes_ = screen.Changes();
 }
 
 void WebDisplay::SetIndexed(bool indexed) {
@@ -50,42 +70,84 @@ void WebDisplay::SetIndexed(bool indexed) {
 }
 
 // A new palette or text row that changes nothing on the canvas costs the
-// page nothing.
+// page nothing. Finding what changed is the look at the screen: a
+// refresh does not ask Stale first, which would compare up to the first
+// change only to start again.
 void WebDisplay::Show(const Screen& screen) {
-  if (!Stale(screen)) return;
+  if (!stale_ && Unchanged(screen)) return;
+  Saw(screen);
   stale_ = false;
-  const Rows rows = ChangedRows(screen, false);
-  if (rows.first > rows.last) return;
+  const Change change = ChangedPart(screen);
+  if (change.rows.first > change.rows.last) return;
   if (indexed_) {
-    ShowIndices(screen, rows);
+    ShowIndices(screen, change.rows);
   } else {
-    ShowWords(screen, rows);
+    ShowWords(screen, change);
   }
-  TakeRows(screen, rows);
+  TakeRows(screen, change.rows);
   whole_ = false;
 }
 
-// The first and last text rows whose band shows other pixels, cells or
-// colours than shown_ was composed from; with `any`, the first such row
-// alone.
-WebDisplay::Rows WebDisplay::ChangedRows(const Screen& screen, bool any) const {
+bool WebDisplay::Recoloured(const Screen& screen) const {
   bool recoloured = whole_;
   for (int i = 0; i < 16; ++i) recoloured = recoloured || palette_[i] != screen.PaletteGrb(i);
-  if (recoloured) return {1, Screen::kRows};
+  return recoloured;
+}
+
+bool WebDisplay::Differs(const Screen& screen) const {
+  if (Recoloured(screen)) return true;
   const uint8_t* page = screen.PageData(screen.VisiblePage());
-  Rows rows{Screen::kRows + 1, 0};
   for (int row = 1; row <= Screen::kRows; ++row) {
     const size_t at = size_t(row - 1) * kBandPixels;
-    const TextCell* cells = RowCells(screen, row);
-    bool changed = BytesDiffer(page + at, page_.data() + at, kBandPixels) ||
-                   !std::equal(cells, cells + Screen::kColumns,
-                               cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
-    if (!changed) continue;
-    rows.first = std::min(rows.first, row);
-    rows.last = row;
-    if (any) break;
+    if (BytesDiffer(page + at, page_.data() + at, kBandPixels) || CellsDiffer(screen, row))
+      return true;
   }
-  return rows;
+  return false;
+}
+
+bool WebDisplay::CellsDiffer(const Screen& screen, int row) const {
+  const TextCell* cells = RowCells(screen, row);
+  return !std::equal(cells, cells + Screen::kColumns,
+                     cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
+}
+
+// The pixels of a band whose cells changed: from the first changed cell to
+// one past the last, as a full-width glyph also covers the cell after its
+// own.
+PictureBox WebDisplay::ChangedCells(const Screen& screen, int row) const {
+  const TextCell* cells = RowCells(screen, row);
+  const TextCell* shown = cells_.data() + ptrdiff_t(row - 1) * Screen::kColumns;
+  int first = Screen::kColumns, last = -1;
+  for (int c = 0; c < Screen::kColumns; ++c) {
+    if (cells[c] == shown[c]) continue;
+    first = std::min(first, c);
+    last = c;
+  }
+  if (last < 0) return {};
+  const int end = std::min(Screen::kColumns, last + 2);
+  return {first * 8, (row - 1) * 16, (end - first) * 8, 16};
+}
+
+// The bands to compose again and the pixels in them that may show anything
+// new: where the page's pixels or the text's cells changed (all of the
+// picture when the colours did).
+WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) const {
+  if (Recoloured(screen))
+    return {{1, Screen::kRows}, {0, 0, Screen::kWidth, Screen::kHeight}, true};
+  const uint8_t* page = screen.PageData(screen.VisiblePage());
+  Change change{{Screen::kRows + 1, 0}, {}, false};
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    const size_t at = size_t(row - 1) * kBandPixels;
+    PictureBox pixels = ChangedByteBox(page_.data() + at, page + at, Screen::kWidth, 16);
+    pixels.y += (row - 1) * 16;
+    const PictureBox changed =
+        Union(pixels, CellsDiffer(screen, row) ? ChangedCells(screen, row) : PictureBox{});
+    if (changed.Empty()) continue;
+    change.rows.first = std::min(change.rows.first, row);
+    change.rows.last = row;
+    change.box = Union(change.box, changed);
+  }
+  return change;
 }
 
 void WebDisplay::TakeRows(const Screen& screen, Rows rows) {
@@ -98,10 +160,21 @@ void WebDisplay::TakeRows(const Screen& screen, Rows rows) {
                 cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
 }
 
-void WebDisplay::ShowWords(const Screen& screen, Rows rows) {
-  ComposeCanvasRows(screen, rows.first, rows.last, next_.data());
+// Unless the colours changed, only the changed pixels' span of the bands is
+// composed, where the page reads the picture. New colours may change
+// nothing that shows, so the whole picture is composed aside and only what
+// differs handed over.
+void WebDisplay::ShowWords(const Screen& screen, const Change& change) {
+  if (!change.recoloured) {
+    const PictureBox& box = change.box;
+    ComposeCanvasSpan(screen, change.rows.first, change.rows.last, box.x, box.x + box.width,
+                      shown_.data());
+    veld_web_present(shown_.data(), box.x, box.y, box.width, box.height);
+    return;
+  }
+  ComposeCanvasRows(screen, 1, Screen::kRows, next_.data());
   PictureBox box{0, 0, Screen::kWidth, Screen::kHeight};
-  if (!whole_) box = ChangedBoxInRows(shown_, next_, Screen::kWidth, rows.first, rows.last);
+  if (!whole_) box = ChangedBox(shown_.data(), next_.data(), Screen::kWidth, Screen::kHeight);
   if (box.Empty()) return;
   CopyBox(next_, shown_, box, Screen::kWidth);
   veld_web_present(shown_.data(), box.x, box.y, box.width, box.height);

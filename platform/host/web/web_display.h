@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
+#include "platform/host/picture_box.h"
 #include "platform/screen.h"
 
 namespace veld {
@@ -20,7 +21,7 @@ class WebDisplay {
  public:
   WebDisplay() : shown_(Screen::kPageSize), next_(Screen::kPageSize), page_(Screen::kPageSize) {}
   // Whether the screen shows something the page has not been given yet.
-  // Cheap when nothing has changed.
+  // Free while the screen's count of changes stays.
   bool Stale(const Screen& screen);
   // Composes the screen and hands the changed part to the page when it is
   // stale.
@@ -32,12 +33,25 @@ class WebDisplay {
   struct Rows {
     int first, last;  // text rows, 1 to 25; none when first > last
   };
-  Rows ChangedRows(const Screen& screen, bool any) const;
+  struct Change {
+    Rows rows;        // the bands to compose again
+    PictureBox box;   // the pixels in them that may show something new
+    bool recoloured;  // the colours changed: all of the picture
+  };
+  bool Unchanged(const Screen& screen) const;
+  void Saw(const Screen& screen);
+  bool Recoloured(const Screen& screen) const;
+  bool Differs(const Screen& screen) const;
+  bool CellsDiffer(const Screen& screen, int row) const;
+  PictureBox ChangedCells(const Screen& screen, int row) const;
+  Change ChangedPart(const Screen& screen) const;
   void TakeRows(const Screen& screen, Rows rows);
-  void ShowWords(const Screen& screen, Rows rows);
+  void ShowWords(const Screen& screen, const Change& change);
   void ShowIndices(const Screen& screen, Rows rows);
 
   bool stale_ = true;
+  // The screen (Id and Changes) as last compared with what the page has.
+  uint64_t seen_screen_ = 0, seen_changes_ = 0;
   bool whole_ = true;  // the page has nothing of this form yet
   bool indexed_ = false;
   // What the page has: canvas words, or indices four to a word. The page
