@@ -189,19 +189,15 @@ var Veld = {
 
   // The 2D canvas. A canvas that had a WebGL context (a lost one, or one
   // whose shaders failed) can have no other: a new canvas takes its place.
-  // Desynchronized: its pictures need not wait for the page's own frame,
-  // which in headless Chromium takes about a fifth of the renderer's work
-  // on the title (each picture goes onto it in one put).
-  CONTEXT_2D: { alpha: false, desynchronized: true },
   use2D: function() {
-    Veld.context = Veld.canvas.getContext('2d', Veld.CONTEXT_2D);
+    Veld.context = Veld.canvas.getContext('2d', { alpha: false });
     if (Veld.context) return;
     var old = Veld.canvas;
     var c = old.cloneNode(false);
     var focused = document.activeElement === old;
     old.parentNode.replaceChild(c, old);
     Veld.canvas = c;
-    Veld.context = c.getContext('2d', Veld.CONTEXT_2D);
+    Veld.context = c.getContext('2d', { alpha: false });
     c.addEventListener('mousedown', Veld.canvasPressed);
     if (focused) c.focus({ preventScroll: true });
   },
