@@ -95,39 +95,49 @@ void ChangedByteSpan(const uint8_t* a, const uint8_t* b, int width, int& first, 
   while (a[end - 1] == b[end - 1]) --end;
 }
 
+// The box around the changed spans of the rows, row by row from the top.
+class RowSpans {
+ public:
+  RowSpans(int width, int height) : x0_(width), y0_(height) {}
+  void Add(int y, int first, int end) {
+    x0_ = std::min(x0_, first);
+    x1_ = std::max(x1_, end);
+    y0_ = std::min(y0_, y);
+    y1_ = y + 1;
+  }
+  PictureBox Box() const {
+    if (y1_ == 0) return {};
+    return {x0_, y0_, x1_ - x0_, y1_ - y0_};
+  }
+
+ private:
+  int x0_, x1_ = 0, y0_, y1_ = 0;
+};
+
 }  // namespace
 
 PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height) {
-  int x0 = width, x1 = 0, y0 = height, y1 = 0;
+  RowSpans spans(width, height);
   for (int y = 0; y < height; ++y) {
     const size_t at = size_t(y) * size_t(width);
     if (!BytesDiffer(before + at, after + at, size_t(width))) continue;
     int first, end;
     ChangedByteSpan(before + at, after + at, width, first, end);
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, end);
-    y0 = std::min(y0, y);
-    y1 = y + 1;
+    spans.Add(y, first, end);
   }
-  if (y1 == 0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
+  return spans.Box();
 }
 
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height) {
-  int x0 = width, x1 = 0, y0 = height, y1 = 0;
+  RowSpans spans(width, height);
   for (int y = 0; y < height; ++y) {
     int first, end;
     const size_t at = size_t(y) * size_t(width);
     if (!RowDiffers(before + at, after + at, width)) continue;
     ChangedSpan(before + at, after + at, width, first, end);
-    if (first == end) continue;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, end);
-    y0 = std::min(y0, y);
-    y1 = y + 1;
+    if (first != end) spans.Add(y, first, end);
   }
-  if (y1 == 0) return {};
-  return {x0, y0, x1 - x0, y1 - y0};
+  return spans.Box();
 }
 
 }  // namespace veld
