@@ -976,11 +976,13 @@ def check_controller(page):
         time.sleep(0.25)  # a poll of the pads can come late on a busy machine
         page.evaluate(f"veldPad.buttons[{index}].pressed = false, 1")
 
-    # A second press would undo a pause that a busy page shows late: wait longer.
+    # A second press would undo a pause that a busy page shows late: wait
+    # longer. A press is one key, with no repeat to make up for one the game
+    # drops as it empties the buffer after a frame: more tries.
     press_until(page, 9, shows("PAUSE!"), "the pause by the controller's Start", press=button,
-                wait=3.0)
+                tries=10, wait=3.0)
     press_until(page, 0, shows("PAUSE!", False), "the end of the pause by the controller's A",
-                press=button, wait=3.0)
+                press=button, tries=10, wait=3.0)
     page.evaluate("veldPad.axes[0] = 0.9, 1")  # the stick right
     seen = set()
     for _ in range(8):
