@@ -1013,9 +1013,7 @@ def check_webgl(page, base, cpu):
     time.sleep(0.5)
     frame_figures(page, f"the title on WebGL ({renderer})", 4, cpu)
     start_game(page)
-    # The touch check left the fastest speed, at which a player standing
-    # still on a busy machine (SwiftShader takes a core) dies in seconds:
-    # pause at once, the maze's picture is drawn by then.
+    time.sleep(2.5)  # the floor's opening tune holds the first frame
     press_until(page, "p", shows("PAUSE!"), "the pause")
     time.sleep(0.5)
     sizes = []
@@ -1399,11 +1397,12 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_language_switch(page)
     check_without_audio(page)
     check_screens(page)
-    # Before the touch controls choose the fastest speed, at which a player
-    # standing still while a busy machine's pad presses come late can die.
+    # Both before the touch controls choose the fastest speed, at which a
+    # player standing still on a busy machine (late pad presses, SwiftShader
+    # taking a core) can die before the pause shows.
     check_controller(page)
-    check_touch(page)
     check_webgl(page, base, cpu)
+    check_touch(page)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)
 
