@@ -1034,6 +1034,7 @@ def check_webgl(page, base, cpu):
         raise Failure(f"WebGL drew other pixels than the 2D canvas at {sizes}: {gl} against {flat}")
     log(f"WebGL: the same pixels as the 2D canvas at {sizes[0]} and scaled to {sizes[1]}; "
         "a lost context fell back to the 2D canvas")
+    navigate(page, base + "/")  # the page as it chooses its drawing, for the checks after
 
 
 # --- Replays ----------------------------------------------------------------
@@ -1130,7 +1131,24 @@ def check_offline(page, server, url):
 # --- The run ----------------------------------------------------------------
 
 HIDDEN_SECONDS = 30
-NATIVE = "native (veld-bench): BM_TitleFrame 43 us, BM_FrameStep 88 us, BM_Present (compose) 129 us"
+NATIVE_BENCHMARKS = ("BM_TitleFrame", "BM_FrameStep", "BM_Present")
+
+
+def native_figures(native):
+    """This machine's native figures for the page's to stand beside: the
+    benchmarks of a title frame, a play frame and the compose."""
+    bench = os.path.join(native, "bench", "veld-bench")
+    if not os.access(bench, os.X_OK):
+        return "native (veld-bench): not built in this tree"
+    run = subprocess.run([bench, "--benchmark_filter=^(" + "|".join(NATIVE_BENCHMARKS) + ")$",
+                          "--benchmark_min_time=0.2", "--benchmark_format=json"],
+                         capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        return f"native (veld-bench): failed ({run.stderr.strip()[-200:]})"
+    scale = {"ns": 0.001, "us": 1.0, "ms": 1000.0}
+    times = {b["name"]: b["real_time"] * scale[b["time_unit"]] for b in json.loads(run.stdout)["benchmarks"]}
+    return "native (veld-bench): " + ", ".join(f"{name} {times[name]:.1f} us" for name in NATIVE_BENCHMARKS
+                                              if name in times)
 
 
 # --- Demos -------------------------------------------------------------------
@@ -1412,7 +1430,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     log("the page logged no errors")
     check_offline(page, server, base + "/")
     check_replays(page, replay_url)
-    log(NATIVE)
+    log(native_figures(native))
     return title, play
 
 
