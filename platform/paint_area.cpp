@@ -5,16 +5,13 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/cpu_features.h"
 #include "platform/errors.h"
 #include "platform/plane_bits.h"
 #include "platform/screen.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
-#endif
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define VELD_FILL_AVX2 1
 #endif
 
 namespace veld {
@@ -90,7 +87,7 @@ using PlainOps = Sse2Ops;
 using PlainOps = WordOps;
 #endif
 
-#ifdef VELD_FILL_AVX2
+#ifdef VELD_X86_AVX2
 struct Avx2Ops {
   __attribute__((target("avx2"))) static uint64_t Equal64(const uint8_t* p, uint8_t b) {
     const __m256i v = _mm256_set1_epi8(static_cast<char>(b));
@@ -109,11 +106,6 @@ struct Avx2Ops {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x2 - 31), last);
   }
 };
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #endif
 
 // Searches in a row's mask of open pixels (bit x % 64 of word x / 64), whose
@@ -194,13 +186,13 @@ struct Screen::Fill {
     Start();
     Push(y, x, x, 1);
     Push(y + 1, x, x, -1);  // the seed's own row, explored first
-#ifdef VELD_FILL_AVX2
+#ifdef VELD_X86_AVX2
     if (HasAvx2()) return SearchAvx2();
 #endif
     Search<PlainOps>();
   }
 
-#ifdef VELD_FILL_AVX2
+#ifdef VELD_X86_AVX2
   __attribute__((target("avx2"))) void SearchAvx2() { Search<Avx2Ops>(); }
 #endif
 

@@ -8,13 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/cpu_features.h"
 #include "platform/errors.h"
 #include "platform/plane_bits.h"
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#define VELD_ROWS_AVX2 1
-#endif
 
 namespace veld {
 
@@ -55,7 +51,7 @@ void FillBytes(uint8_t* p, uint8_t c, size_t n) {
 }
 
 // Rows of n >= 32 bytes, kWidth apart, thirty-two bytes a store.
-#ifdef VELD_ROWS_AVX2
+#ifdef VELD_X86_AVX2
 __attribute__((target("avx2"))) void FillRowsAvx2(uint8_t* row, size_t n, int rows, uint8_t c) {
   const __m256i v = _mm256_set1_epi8(static_cast<char>(c));
   for (int r = 0; r < rows; ++r, row += Screen::kWidth) {
@@ -63,11 +59,6 @@ __attribute__((target("avx2"))) void FillRowsAvx2(uint8_t* row, size_t n, int ro
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), v);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + n - 32), v);
   }
-}
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
 }
 #endif
 
@@ -278,7 +269,7 @@ void Screen::FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& cli
     for (int y = y1; y <= y2; ++y) ActiveRow(y)[x1] = c;
     return;
   }
-#ifdef VELD_ROWS_AVX2
+#ifdef VELD_X86_AVX2
   if (n >= 32 && HasAvx2()) return FillRowsAvx2(ActiveRow(y1) + x1, n, y2 - y1 + 1, c);
 #endif
   for (int y = y1; y <= y2; ++y) FillBytes(ActiveRow(y) + x1, c, n);
