@@ -56,12 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"a column", {{100, 0}, {100, 399}}, {100, 0, 1, 400}},
                       BoxCase{"opposite corners", {{0, 399}, {639, 0}}, {0, 0, 640, 400}}));
 
-TEST(ChangedBoxOddWidth, SeesTheWordsAfterTheLastGroup) {
-  constexpr int width = 10;  // two groups of four and two words more
+// One changed element in the middle row, at every column of a width that
+// leaves elements after the last whole group: the box is that element.
+template <typename Element, typename BoxOf>
+void ExpectEveryColumnSeen(int width, BoxOf box_of) {
   for (int x = 0; x < width; ++x) {
-    std::vector<uint32_t> before(width * 3, 7u), after = before;
-    after[size_t(width + x)] = 8u;
-    const PictureBox box = ChangedBox(before.data(), after.data(), width, 3);
+    std::vector<Element> before(size_t(width) * 3, Element(7)), after = before;
+    after[size_t(width + x)] = Element(8);
+    const PictureBox box = box_of(before.data(), after.data(), width, 3);
     EXPECT_EQ(box.x, x);
     EXPECT_EQ(box.width, 1) << "at " << x;
     EXPECT_EQ(box.y, 1);
@@ -69,17 +71,12 @@ TEST(ChangedBoxOddWidth, SeesTheWordsAfterTheLastGroup) {
   }
 }
 
+TEST(ChangedBoxOddWidth, SeesTheWordsAfterTheLastGroup) {
+  ExpectEveryColumnSeen<uint32_t>(10, ChangedBox);  // two groups of four and two words more
+}
+
 TEST(ChangedByteBoxOddWidth, SeesTheBytesAfterTheLastGroup) {
-  constexpr int width = 37;  // two groups of sixteen and five bytes more
-  for (int x = 0; x < width; ++x) {
-    std::vector<uint8_t> before(width * 3, 7), after = before;
-    after[size_t(width + x)] = 8;
-    const PictureBox box = ChangedByteBox(before.data(), after.data(), width, 3);
-    EXPECT_EQ(box.x, x);
-    EXPECT_EQ(box.width, 1) << "at " << x;
-    EXPECT_EQ(box.y, 1);
-    EXPECT_EQ(box.height, 1);
-  }
+  ExpectEveryColumnSeen<uint8_t>(37, ChangedByteBox);  // two groups of sixteen and five bytes more
 }
 
 // A difference anywhere counts: in the sixteen-byte steps and in the bytes
