@@ -13,52 +13,12 @@ namespace {
 // Four words at once (one SIMD register where the build has them).
 typedef uint32_t Words4 __attribute__((vector_size(16)));
 
-Words4 Load4(const uint32_t* p) {
-  Words4 w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-
 bool Any(Words4 w) {
 #ifdef __wasm_simd128__
   return wasm_v128_any_true(v128_t(w));  // one instruction, not four lanes
 #else
   return (w[0] | w[1] | w[2] | w[3]) != 0;
 #endif
-}
-
-// Whether a row differs anywhere: one pass of vector operations with a
-// single test at its end, as most rows of a picture did not change.
-bool RowDiffers(const uint32_t* a, const uint32_t* b, int width) {
-  const int groups = width / 4;
-  Words4 acc = {0, 0, 0, 0};
-  for (int g = 0; g < groups; ++g) acc |= Load4(a + 4 * g) ^ Load4(b + 4 * g);
-  for (int x = 4 * groups; x < width; ++x) acc[0] |= a[x] ^ b[x];
-  return Any(acc);
-}
-
-bool SameGroup(const uint32_t* a, const uint32_t* b, int group) {
-  return !Any(Load4(a + 4 * group) ^ Load4(b + 4 * group));
-}
-
-// The first and one past the last differing word of a row (equal when none
-// differs); whole groups of four words are compared first.
-void ChangedSpan(const uint32_t* a, const uint32_t* b, int width, int& first, int& end) {
-  const int groups = width / 4;
-  int g = 0;
-  while (g < groups && SameGroup(a, b, g)) ++g;
-  first = 4 * g;
-  while (first < width && a[first] == b[first]) ++first;
-  end = first;
-  if (first == width) return;
-  end = width;
-  while (end > 4 * groups && a[end - 1] == b[end - 1]) --end;  // the words after the groups
-  if (end == 4 * groups) {
-    g = groups;
-    while (SameGroup(a, b, g - 1)) --g;  // stops at the group holding `first` at the latest
-    end = 4 * g;
-    while (a[end - 1] == b[end - 1]) --end;
-  }
 }
 
 }  // namespace
@@ -78,20 +38,30 @@ bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n) {
 
 namespace {
 
-// The first and one past the last differing byte of a row that differs:
-// sixteen bytes at a time from each end, then byte by byte.
-void ChangedByteSpan(const uint8_t* a, const uint8_t* b, int width, int& first, int& end) {
-  const int groups = width / 16;
+// Whether group g of sixteen bytes of two rows differs.
+template <typename T>
+bool GroupDiffers(const T* a, const T* b, int g) {
+  constexpr int per = 16 / sizeof(T);
+  return BytesDiffer(reinterpret_cast<const uint8_t*>(a + per * g),
+                     reinterpret_cast<const uint8_t*>(b + per * g), 16);
+}
+
+// The first and one past the last differing element of a row that differs:
+// sixteen bytes at a time from each end, then element by element.
+template <typename T>
+void ChangedSpan(const T* a, const T* b, int width, int& first, int& end) {
+  constexpr int per = 16 / sizeof(T);
+  const int groups = width / per;
   int g = 0;
-  while (g < groups && !BytesDiffer(a + 16 * g, b + 16 * g, 16)) ++g;
-  first = 16 * g;
+  while (g < groups && !GroupDiffers(a, b, g)) ++g;
+  first = per * g;
   while (a[first] == b[first]) ++first;
   end = width;
-  while (end > 16 * groups && a[end - 1] == b[end - 1]) --end;
-  if (end > 16 * groups) return;
+  while (end > per * groups && a[end - 1] == b[end - 1]) --end;  // after the groups
+  if (end > per * groups) return;
   int h = groups;
-  while (!BytesDiffer(a + 16 * (h - 1), b + 16 * (h - 1), 16)) --h;  // stops at `first`'s group
-  end = 16 * h;
+  while (!GroupDiffers(a, b, h - 1)) --h;  // stops at `first`'s group
+  end = per * h;
   while (a[end - 1] == b[end - 1]) --end;
 }
 
@@ -114,30 +84,31 @@ class RowSpans {
   int x0_, x1_ = 0, y0_, y1_ = 0;
 };
 
-}  // namespace
-
-PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height) {
+// Rows that do not differ are passed over in one comparison each, as most
+// rows of a picture did not change.
+template <typename T>
+PictureBox ChangedBoxOf(const T* before, const T* after, int width, int height) {
   RowSpans spans(width, height);
   for (int y = 0; y < height; ++y) {
     const size_t at = size_t(y) * size_t(width);
-    if (!BytesDiffer(before + at, after + at, size_t(width))) continue;
+    if (!BytesDiffer(reinterpret_cast<const uint8_t*>(before + at),
+                     reinterpret_cast<const uint8_t*>(after + at), size_t(width) * sizeof(T)))
+      continue;
     int first, end;
-    ChangedByteSpan(before + at, after + at, width, first, end);
+    ChangedSpan(before + at, after + at, width, first, end);
     spans.Add(y, first, end);
   }
   return spans.Box();
 }
 
+}  // namespace
+
+PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height) {
+  return ChangedBoxOf(before, after, width, height);
+}
+
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height) {
-  RowSpans spans(width, height);
-  for (int y = 0; y < height; ++y) {
-    int first, end;
-    const size_t at = size_t(y) * size_t(width);
-    if (!RowDiffers(before + at, after + at, width)) continue;
-    ChangedSpan(before + at, after + at, width, first, end);
-    if (first != end) spans.Add(y, first, end);
-  }
-  return spans.Box();
+  return ChangedBoxOf(before, after, width, height);
 }
 
 }  // namespace veld
