@@ -115,8 +115,8 @@ double WebHost::NextWakeMs(double now) {
   return until;
 }
 
-// No timer at all: only the page's resume (or a key) wakes the module, and it sleeps again until
-// the page is back.
+// No timer at all: only the page's resume (or a key) wakes the module, and
+// it sleeps again until the page is back.
 void WebHost::SleepWhileSuspended() {
   work_ms_ += Now() - awake_since_;
   while (suspended_ && !stop_asked_) veld_web_wait(-1);
