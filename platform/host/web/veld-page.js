@@ -264,8 +264,9 @@ var Veld = {
 
   // The module has composed a new picture (web_library.js), of which the
   // rectangle x, y, w, h changed; it is drawn at the browser's next
-  // animation frame, once, however often it changed, and only the part that
-  // changed meanwhile (the browser then composites only that part too).
+  // animation frame (this one, when the frame woke the module), once, however
+  // often it changed, and only the part that changed meanwhile (the browser
+  // then composites only that part too).
   present: function(pixels, x, y, w, h) {
     Veld.picture = pixels;
     Veld.grow(x, y, x + w, y + h);
@@ -289,18 +290,34 @@ var Veld = {
       d.x1 = Math.max(d.x1, x1); d.y1 = Math.max(d.y1, y1);
     }
     if (!Veld.running) Promise.resolve().then(Veld.firstPicture);
+    if (!Veld.inFrame) Veld.askFrame();
+  },
+
+  dirty: { empty: true, x0: 0, y0: 0, x1: 0, y1: 0 },
+
+  askFrame: function() {
     if (Veld.framePending) return;
     Veld.framePending = true;
     requestAnimationFrame(Veld.drawFrame);
   },
 
-  dirty: { empty: true, x0: 0, y0: 0, x1: 0, y1: 0 },
-
+  // A module waiting for its next refresh is woken here once that is due,
+  // and what it composes is drawn in the same frame.
   drawFrame: function() {
     Veld.framePending = false;
-    var start = performance.now();
+    if (Veld.frameDue >= 0 && performance.now() >= Veld.frameDue) {
+      Veld.inFrame = true;
+      try {
+        Veld.waker();
+      } finally {
+        Veld.inFrame = false;
+      }
+    }
+    if (Veld.frameDue >= 0) Veld.askFrame();  // not due yet: the next frame
     var d = Veld.dirty;
-    if (!d.empty) Veld.drawPicture(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+    if (d.empty) return;
+    var start = performance.now();
+    Veld.drawPicture(d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
     d.empty = true;
     var spent = performance.now() - start;
     Veld.drawMs += spent;
@@ -795,23 +812,51 @@ var Veld = {
   },
 
   // --- Waiting (web_library.js) -------------------------------------------
-  sleep: function(ms, wakeUp) {
+  // A wait for a refresh (atFrame) ends at the first animation frame at or
+  // after its time: no timer a frame, and the browser paces the refreshes.
+  // Should the frames stop coming while the page still shows (a browser may
+  // throttle them), the watch ends the wait a little late.
+  sleep: function(ms, wakeUp, atFrame) {
     var done = false;
     var timer = 0;
     var wake = function() {
       if (done) return;
       done = true;
-      clearTimeout(timer);
+      if (timer) clearTimeout(timer);
       if (Veld.waker === wake) Veld.waker = null;
+      Veld.frameDue = -1;
       var start = performance.now();
       wakeUp();  // the module runs until its next wait
       Veld.costs.wakes += 1;
       Veld.costs.wakeMs += performance.now() - start;
     };
+    Veld.waker = wake;
+    if (atFrame && ms >= 0) {
+      Veld.frameDue = performance.now() + ms;
+      Veld.askFrame();
+      Veld.watchFrames();
+      return;
+    }
     // Timers count whole milliseconds: rounding down would wake the module
     // just before its deadline, only to wait again. Below zero: no timer.
     if (ms >= 0) timer = setTimeout(wake, Math.ceil(ms));
-    Veld.waker = wake;
+  },
+
+  FRAME_LATE_MS: 250,
+  frameDue: -1,         // when the module's refresh is due, while it waits for one
+  inFrame: false,       // the module runs within an animation frame
+  frameWatch: 0,
+
+  watchFrames: function() {
+    if (Veld.frameWatch) return;
+    Veld.frameWatch = setInterval(function() {
+      if (Veld.frameDue < 0) {
+        clearInterval(Veld.frameWatch);
+        Veld.frameWatch = 0;
+      } else if (performance.now() - Veld.frameDue > Veld.FRAME_LATE_MS) {
+        Veld.wake();
+      }
+    }, Veld.FRAME_LATE_MS);
   },
 
   // Ends the module's wait once the event at hand is handled.

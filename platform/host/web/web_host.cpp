@@ -96,9 +96,14 @@ void WebHost::WaitTick() {
   }
   double now = Now();
   SaveSoon(now);
-  double until = NextWakeMs(now);
+  const Wake wake = NextWake(now);
   work_ms_ += now - awake_since_;
-  veld_web_wait(std::max(0.0, until - now));
+  const double ms = std::max(0.0, wake.until - now);
+  if (wake.refresh) {
+    veld_web_wait_frame(ms);
+  } else {
+    veld_web_wait(ms);
+  }
   awake_since_ = Now();
   Pump();
 }
@@ -106,13 +111,15 @@ void WebHost::WaitTick() {
 // A screen that shows what the page has and owes no flip needs no refresh
 // while the programs wait: an unchanged screen wakes nobody. Ticks the
 // audio brings wake the programs only when they move the music (Fill), so
-// the wait itself needs no deadline for them.
-double WebHost::NextWakeMs(double now) {
+// the wait itself needs no deadline for them. A wait that ends at a refresh
+// is ended by the page's animation frame.
+WebHost::Wake WebHost::NextWake(double now) {
   bool timer_ticks = platform_->music.Playing() && !ticker_->FromAudio(now);
   double until = timer_ticks ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
   Screen& screen = platform_->screen;
-  if (screen.FlipUnshown() || display_.Stale(screen)) until = std::min(until, refresh_.NextMs());
-  return until;
+  bool owed = screen.FlipUnshown() || display_.Stale(screen);
+  if (owed && refresh_.NextMs() <= until) return {refresh_.NextMs(), true};
+  return {until, false};
 }
 
 // No timer at all: only the page's resume (or a key) wakes the module, and

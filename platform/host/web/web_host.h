@@ -75,7 +75,12 @@ class WebHost final : public Host {
  private:
   void RefreshIfDue(double now);
   void RecordFrame(double now);
-  double NextWakeMs(double now);
+  // When the programs' wait ends, and whether that is the next refresh.
+  struct Wake {
+    double until;
+    bool refresh;
+  };
+  Wake NextWake(double now);
   void SleepWhileSuspended();
   void SaveSoon(double now);
   void AskForSoundIfDue(double now);

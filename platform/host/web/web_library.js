@@ -4,7 +4,10 @@ mergeInto(LibraryManager.library, {
   veld_web_present: function(pixels, x, y, w, h) { Veld.present(pixels, x, y, w, h); },
   veld_web_present_indices: function(indices, colours, y, h) { Veld.presentIndices(indices, colours, y, h); },
   veld_web_wait: function(ms) {
-    return Asyncify.handleSleep(function(wakeUp) { Veld.sleep(ms, wakeUp); });
+    return Asyncify.handleSleep(function(wakeUp) { Veld.sleep(ms, wakeUp, false); });
+  },
+  veld_web_wait_frame: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) { Veld.sleep(ms, wakeUp, true); });
   },
   veld_web_wake: function() { Veld.wake(); },
   veld_web_persist: function() { Veld.persist(); },

@@ -19,6 +19,9 @@ void veld_web_present_indices(const uint8_t* indices, const uint32_t* colours, i
 // page has something for the module; a key, a change of the page's
 // visibility or veld_web_wake ends the wait sooner.
 void veld_web_wait(double ms);
+// The same for a wait that ends at a refresh, ms from now: the page's first
+// animation frame from then on ends it, and draws what the module presented.
+void veld_web_wait_frame(double ms);
 // Ends the module's wait once the page's event at hand is handled (from a
 // call into the sleeping module).
 void veld_web_wake();
