@@ -12,6 +12,7 @@ through the DevTools protocol and checks, in one run:
   leaves (F5, Tab, Esc, F1, F12: Tab moves the focus);
 - the sine and cosine tables and the title's texts against the native
   build; SPACE, the floor's tune, the arrows, F10's 4:3 picture;
+- animation frames withheld while the page shows: the title still turns;
 - the page's own frame timing and the CPU of all of Chromium's processes
   on the title, in play, paused, in the settings dialog and hidden;
 - a hidden tab for 30 s during play: not one frame, the same screen (the
@@ -396,6 +397,26 @@ def frame_figures(page, what, seconds, cpu=None):
         + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else "")
         + f"; {costs}")
     return stats, share
+
+
+def check_withheld_frames(page):
+    """A browser may stop sending animation frames to a page that still
+    shows; a module waiting for its refresh's frame is then woken late by
+    the page's watch, so the title keeps turning, slowly. The frames asked
+    for meanwhile are handed on once they come again."""
+    page.evaluate("window.heldFrames = []; window.realFrame = window.requestAnimationFrame; "
+                  "window.requestAnimationFrame = function(f) { heldFrames.push(f); return 1; }; "
+                  "Veld.frameStats()")
+    time.sleep(2)
+    stats = page.evaluate("Veld.frameStats()")
+    page.evaluate("window.requestAnimationFrame = window.realFrame; "
+                  "heldFrames.forEach(function(f) { realFrame(f); })")
+    if stats["frames"] < 3:
+        raise Failure(f"without animation frames the title stood still ({stats['frames']} frames in 2 s)")
+    if not page.wait_for("Veld.frameStats().frames > 20", 3, poll=0.5):
+        raise Failure("the title did not turn at full speed once the frames came again")
+    log(f"no animation frames for 2 s: the title still turned ({stats['frames']} frames), "
+        "and at full speed once they came again")
 
 
 def cpu_figure(page, cpu, what, seconds, limit):
@@ -1345,6 +1366,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_title_texts(page, reference)
     check_kept_keys(page)
     title, title_cpu = frame_figures(page, "the title", 4, cpu)
+    check_withheld_frames(page)
 
     shipped = settings(page, "/game/VELDRAKE.CFG")
     if not page.wait_for("FS.analyzePath('/saved/VELDRAKE.CFG').exists", 5):
