@@ -14,7 +14,8 @@ through the DevTools protocol and checks, in one run:
   build; SPACE, the floor's tune, the arrows, F10's 4:3 picture;
 - animation frames withheld while the page shows: the title still turns;
 - the page's own frame timing and the CPU of all of Chromium's processes
-  on the title, in play, paused, in the settings dialog and hidden;
+  on the title, in play, paused, in the settings dialog and hidden, and
+  beside the title's what a bare canvas page of its size costs;
 - a hidden tab for 30 s during play: not one frame, the same screen (the
   player's health with it), and the "continue" overlay when it is back;
   lost focus: the same overlay;
@@ -365,6 +366,37 @@ def frame_figures(page, what, seconds, cpu=None):
         + (f"; Chromium's processes {100 * share:.1f} % of a core ({cpu.split()})" if cpu else "")
         + f"; {costs}")
     return stats, share
+
+
+def watch_title_boxes(page):
+    """Notes the rectangles the module hands the page from now on."""
+    page.evaluate("Veld.testBoxes = []; (function() { var present = Veld.present; "
+                  "Veld.present = function(p, x, y, w, h) { Veld.testBoxes.push([w, h]); "
+                  "present(p, x, y, w, h); }; })()")
+
+
+def title_box(page):
+    """The median width and height of the rectangles handed over."""
+    boxes = page.evaluate("Veld.testBoxes")
+    if not boxes:
+        raise Failure("the title handed the page no picture")
+    median = lambda i: sorted(b[i] for b in boxes)[len(boxes) // 2]
+    return median(0), median(1)
+
+
+def check_canvas_floor(page, tests_base, box, shown, cpu, title_share):
+    """What Chromium spends on a bare page that puts a rectangle of the
+    title's size into a canvas of the game's size at every animation frame:
+    the part of the title's figure that is the browser's own."""
+    width, height = shown
+    url = f"{tests_base}/canvas_floor.html?css={width:g},{height:g}&box={box[0]},{box[1]}"
+    page.call("Page.navigate", url=url)
+    if not page.wait_for("typeof floorFrames === 'function' && floorFrames() > 30", 20, poll=0.1):
+        raise Failure("the bare canvas page did not draw")
+    share = cpu.share(4)
+    log(f"a bare canvas page putting {box[0]} x {box[1]} pixels at every frame, shown at "
+        f"{width:g} x {height:g}: Chromium's processes {100 * share:.1f} % of a core "
+        f"({cpu.split()}); the title took {100 * title_share:.1f} %")
 
 
 def check_withheld_frames(page):
@@ -1333,7 +1365,9 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     time.sleep(0.5)
     check_title_texts(page, reference)
     check_kept_keys(page)
+    watch_title_boxes(page)
     title, title_cpu = frame_figures(page, "the title", 4, cpu)
+    box, shown = title_box(page), picture_box(page)[:2]
     check_withheld_frames(page)
 
     shipped = settings(page, "/game/VELDRAKE.CFG")
@@ -1419,6 +1453,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
         raise Failure("the page logged errors:\n  " + "\n  ".join(errors))
     log("the page logged no errors")
     check_offline(page, server, base + "/")
+    check_canvas_floor(page, replay_url.rsplit("/", 1)[0], box, shown, cpu, title_cpu)
     check_replays(page, replay_url)
     log(native_figures(native))
     return title, play
