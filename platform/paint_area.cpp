@@ -291,7 +291,7 @@ Screen::Tile Screen::MakeTile(std::string_view tile_pattern) const {
 }
 
 void Screen::PaintArea(Point seed, std::string_view tile_pattern, int border) {
-  Changed();
+  DrewOnActivePage();
   const size_t rows = (tile_pattern.size() + 3) / 4;
   if (rows == 0 || rows > 64) ThrowArgumentError();
   const PixelPoint s = MapSingle(seed);

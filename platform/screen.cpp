@@ -363,35 +363,35 @@ void Screen::LineClipped(const LineSteps& s, bool x_major, uint8_t c, int lo, in
 }
 
 void Screen::DrawLine(Point p1, Point p2, int colour) {
-  Changed();
+  DrewOnActivePage();
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   Line(a, b, ColourIndex(colour), Viewport());
 }
 
 void Screen::DrawBox(Point p1, Point p2, int colour) {
-  Changed();
+  DrewOnActivePage();
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   Outline(a.x, a.y, b.x, b.y, ColourIndex(colour), Viewport());
 }
 
 void Screen::FillBox(Point p1, Point p2, int colour) {
-  Changed();
+  DrewOnActivePage();
   PixelPoint a, b;
   MapPair(p1, p2, &a, &b);
   FillRect(a.x, a.y, b.x, b.y, ColourIndex(colour), Viewport());
 }
 
 void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
-  Changed();
+  DrewOnActivePage();
   FillBox(At(x1, y1), At(x2, y2), colour);
 }
 
 // --- Plane bytes -------------------------------------------------------
 
 void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
-  Changed();
+  DrewOnActivePage();
   if (plane < 0 || plane > 3 || offset < 0 || offset > kPlaneBytes ||
       bytes.size() > static_cast<size_t>(kPlaneBytes - offset)) {
     ThrowArgumentError();
@@ -413,7 +413,11 @@ void Screen::WritePlaneBytes(int plane, int offset, std::string_view bytes) {
 void Screen::ClearGraphics() { FillRect(vx1_, vy1_, vx2_, vy2_, 0, Viewport()); }
 
 void Screen::ClearScreen(ClearKind kind) {
-  Changed();
+  if (kind == ClearKind::Graphics) {
+    DrewOnActivePage();
+  } else {
+    Changed();
+  }
   if (kind != ClearKind::Text) ClearGraphics();
   if (kind == ClearKind::All) {
     ClearText(1, kRows);

@@ -102,8 +102,8 @@ class Screen {
   void SetFlipWait(std::function<void()> wait) { flip_wait_ = std::move(wait); }
   bool FlipUnshown() const { return flip_unshown_; }
   void MarkShown() { flip_unshown_ = false; }
-  // Moves at every call that may change what the screen shows (drawing,
-  // text, colours, pages), so a host that has shown the screen at one count
+  // Moves at every call that may change what the screen shows (drawing on
+  // the shown page, text, colours, pages), so a host that has shown the screen at one count
   // need not look at its pixels again while the count stays. Together with
   // Id, which no other screen of the process has, it names one state.
   uint64_t Changes() const { return changes_; }
@@ -130,6 +130,11 @@ class Screen {
   uint8_t ColourIndex(int colour) const;
   uint8_t* ActiveRow(int y) { return pages_[active_].data() + y * kWidth; }
   void Changed() { ++changes_; }
+  // Drawing on a page that is not shown changes nothing that shows: the
+  // call that shows the page counts.
+  void DrewOnActivePage() {
+    if (active_ == visible_) ++changes_;
+  }
   static Rect ScreenRect() { return {0, 0, kWidth - 1, kHeight - 1}; }
   Rect Viewport() const { return {vx1_, vy1_, vx2_, vy2_}; }
   void FillRect(int x1, int y1, int x2, int y2, uint8_t c, const Rect& clip);

@@ -82,8 +82,9 @@ void Screen::SetTextWindow(int top, int bottom) {
 
 void Screen::SetTextWindow() { SetTextWindow(1, kRows); }
 
+// Printing counts as a change only where a cell changes (PutCell, a
+// scroll): a status line printed again as it stands changes nothing.
 void Screen::PrintText(std::string_view sjis, bool line_end) {
-  Changed();
   for (size_t i = 0; i < sjis.size();) {
     const auto b = static_cast<unsigned char>(sjis[i]);
     if (IsSjisLead(b) && i + 1 < sjis.size() && IsSjisTrail(uint8_t(sjis[i + 1]))) {
@@ -99,7 +100,6 @@ void Screen::PrintText(std::string_view sjis, bool line_end) {
 }
 
 void Screen::PrintNumber(long value, bool line_end) {
-  Changed();
   std::string text = value < 0 ? std::to_string(value) : " " + std::to_string(value);
   text += ' ';
   PrintText(text, line_end);
@@ -121,6 +121,8 @@ void Screen::PutChar(uint16_t code, int width) {
 // no cell is ever left holding half a glyph.
 void Screen::PutCell(int row, int column, TextCell cell) {
   const int i = (row - 1) * kColumns + (column - 1);
+  if (text_[i] == cell) return;  // the same half of the same glyph: its other half stays
+  Changed();
   if (text_[i].part == 1 && column < kColumns && text_[i + 1].part == 2) text_[i + 1] = TextCell{};
   if (text_[i].part == 2 && column > 1 && text_[i - 1].part == 1) text_[i - 1] = TextCell{};
   text_[i] = cell;
@@ -138,6 +140,7 @@ void Screen::NewLine() {
 }
 
 void Screen::ScrollTextWindow() {
+  Changed();
   auto row_start = [this](int row) { return text_.begin() + (row - 1) * kColumns; };
   std::copy(row_start(text_top_ + 1), row_start(text_bottom_ + 1), row_start(text_top_));
   ClearText(text_bottom_, text_bottom_);

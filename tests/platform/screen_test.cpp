@@ -787,5 +787,35 @@ TEST_F(ScreenTest, EveryCallThatChangesWhatShowsMovesTheCount) {
   EXPECT_NE(std::make_unique<Screen>()->Id(), s.Id());
 }
 
+// Drawing on the page that is not shown and printing what the text already
+// shows change nothing that shows (a host need not look); showing that page
+// does.
+TEST_F(ScreenTest, WhatChangesNothingThatShowsLeavesTheCount) {
+  s.SetScreenPages(1, 0);
+  const uint64_t before = s.Changes();
+  s.DrawLine(At(1, 1), At(50, 9), 4);
+  s.DrawBox(At(5, 5), At(60, 40), 5);
+  s.FillBox(At(5, 5), At(60, 40), 6);
+  s.FillBox(7, 7, 70, 50, 7);
+  s.PaintArea(At(300, 300), std::string(4, '\xFF'), 9);
+  s.ClearScreen(ClearKind::Graphics);
+  s.WritePlaneBytes(1, 80, "\xFF");
+  EXPECT_EQ(s.Changes(), before);
+  s.ClearScreen(ClearKind::Text);
+  EXPECT_NE(s.Changes(), before);
+  // Text printed again as it stands changes no cell.
+  s.LocateText(3, 1);
+  s.PrintText("AB\x82\xa0", false);
+  s.PrintNumber(-7, false);
+  const uint64_t printed = s.Changes();
+  s.LocateText(3, 1);
+  s.PrintText("AB\x82\xa0", false);
+  s.PrintNumber(-7, false);
+  EXPECT_EQ(s.Changes(), printed);
+  const uint64_t shown = s.Changes();
+  s.SetScreenPages(1, 1);
+  EXPECT_NE(s.Changes(), shown);
+}
+
 }  // namespace
 }  // namespace veld
