@@ -1,6 +1,7 @@
 #include "platform/host/web/web_display.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/host/picture_box.h"
 #include "platform/host/web/web_page.h"
@@ -42,6 +43,11 @@ PictureBox Union(const PictureBox& a, const PictureBox& b) {
 // A text row's cells, side by side (Cell(row, 1) is the first): looked at
 // as one run, not 80 calls.
 const TextCell* RowCells(const Screen& screen, int row) { return &screen.Cell(row, 1); }
+
+// Cells are equal when their bytes are, so a row of them is compared as
+// 320 bytes rather than field by field.
+static_assert(std::has_unique_object_representations_v<TextCell>);
+const uint8_t* Bytes(const TextCell* cells) { return reinterpret_cast<const uint8_t*>(cells); }
 
 }  // namespace
 
@@ -106,9 +112,9 @@ bool WebDisplay::Differs(const Screen& screen) const {
 }
 
 bool WebDisplay::CellsDiffer(const Screen& screen, int row) const {
-  const TextCell* cells = RowCells(screen, row);
-  return !std::equal(cells, cells + Screen::kColumns,
-                     cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
+  return BytesDiffer(Bytes(RowCells(screen, row)),
+                     Bytes(cells_.data() + ptrdiff_t(row - 1) * Screen::kColumns),
+                     Screen::kColumns * sizeof(TextCell));
 }
 
 // The pixels of a band whose cells changed: from the first changed cell to
