@@ -106,9 +106,10 @@ class RowSpans {
 
 // Each row is read once at most: from the left up to its first difference
 // and from the right down to its last, the bytes between them not at all;
-// a row that did not change is one pass at 64 bytes a step.
-template <typename T>
-PictureBox ChangedBoxOf(const T* before, const T* after, int width, int height) {
+// a row that did not change is one pass at 64 bytes a step. Each changed
+// span is handed to `found` (its first element and count) as it is found.
+template <typename T, typename Found>
+PictureBox ChangedBoxOf(const T* before, const T* after, int width, int height, Found found) {
   RowSpans spans(width, height);
   const size_t bytes = size_t(width) * sizeof(T);
   for (int y = 0; y < height; ++y) {
@@ -118,19 +119,30 @@ PictureBox ChangedBoxOf(const T* before, const T* after, int width, int height) 
     const size_t first = FirstDifference(a, b, bytes);
     if (first == bytes) continue;
     const size_t end = first + DifferenceEnd(a + first, b + first, bytes - first);
-    spans.Add(y, int(first / sizeof(T)), int((end + sizeof(T) - 1) / sizeof(T)));
+    const int x0 = int(first / sizeof(T)), x1 = int((end + sizeof(T) - 1) / sizeof(T));
+    spans.Add(y, x0, x1);
+    found(row + size_t(x0), size_t(x1 - x0));
   }
   return spans.Box();
 }
 
+void NoTake(size_t, size_t) {}
+
 }  // namespace
 
 PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height) {
-  return ChangedBoxOf(before, after, width, height);
+  return ChangedBoxOf(before, after, width, height, NoTake);
+}
+
+// The span is copied while the row's ends are in the cache, and only the
+// span: the rest of the row is the same already.
+PictureBox TakeChangedByteBox(uint8_t* before, const uint8_t* after, int width, int height) {
+  return ChangedBoxOf(before, after, width, height,
+                      [&](size_t at, size_t n) { std::memcpy(before + at, after + at, n); });
 }
 
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height) {
-  return ChangedBoxOf(before, after, width, height);
+  return ChangedBoxOf(before, after, width, height, NoTake);
 }
 
 }  // namespace veld

@@ -134,7 +134,9 @@ std::vector<T> RandomPicture(size_t n, std::mt19937& rng) {
 // The scans step 64 bytes, then eight, then one, from each end of a row:
 // over many random pictures of these widths a row's first and last changes
 // fall in every kind of step, together or alone, and in any byte of a word.
-TEST(ChangedBoxes, MatchThePlainScan) {
+// TakeChangedByteBox finds the same box and leaves `before` equal to
+// `after`.
+TEST(ChangedBoxes, MatchThePlainScanAndTakeTheChangedBytes) {
   std::mt19937 rng(11);
   for (int width : {1, 5, 8, 9, 37, 64, 65, 150, 640}) {
     for (int trial = 0; trial < 200; ++trial) {
@@ -145,6 +147,10 @@ TEST(ChangedBoxes, MatchThePlainScan) {
       const std::vector<uint8_t> after = WithChanges(before, rng);
       const PictureBox want = PlainBox(before, after, width);
       ExpectBox(ChangedByteBox(before.data(), after.data(), width, height), {"bytes", {}, want});
+      std::vector<uint8_t> taken = before;
+      ExpectBox(TakeChangedByteBox(taken.data(), after.data(), width, height),
+                {"taken bytes", {}, want});
+      ASSERT_EQ(taken, after);
       const std::vector<uint32_t> words = RandomPicture<uint32_t>(n, rng);
       const std::vector<uint32_t> changed = WithChanges(words, rng);
       ExpectBox(ChangedBox(words.data(), changed.data(), width, height),

@@ -90,7 +90,7 @@ void WebDisplay::Show(const Screen& screen) {
   } else {
     ShowWords(screen, change);
   }
-  TakeRows(screen, change.rows);
+  TakeRows(screen, change);
   whole_ = false;
 }
 
@@ -136,15 +136,16 @@ PictureBox WebDisplay::ChangedCells(const Screen& screen, int row) const {
 
 // The bands to compose again and the pixels in them that may show anything
 // new: where the page's pixels or the text's cells changed (all of the
-// picture when the colours did).
-WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) const {
+// picture when the colours did). The changed pixels are taken into page_
+// as they are found, while they are in the cache.
+WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) {
   if (Recoloured(screen))
     return {{1, Screen::kRows}, {0, 0, Screen::kWidth, Screen::kHeight}, true};
   const uint8_t* page = screen.PageData(screen.VisiblePage());
   Change change{{Screen::kRows + 1, 0}, {}, false};
   for (int row = 1; row <= Screen::kRows; ++row) {
     const size_t at = size_t(row - 1) * kBandPixels;
-    PictureBox pixels = ChangedByteBox(page_.data() + at, page + at, Screen::kWidth, 16);
+    PictureBox pixels = TakeChangedByteBox(page_.data() + at, page + at, Screen::kWidth, 16);
     pixels.y += (row - 1) * 16;
     const PictureBox changed =
         Union(pixels, CellsDiffer(screen, row) ? ChangedCells(screen, row) : PictureBox{});
@@ -156,11 +157,16 @@ WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) const {
   return change;
 }
 
-void WebDisplay::TakeRows(const Screen& screen, Rows rows) {
+// ChangedPart took the pixels already unless the colours changed, when it
+// did not compare them.
+void WebDisplay::TakeRows(const Screen& screen, const Change& change) {
   for (int i = 0; i < 16; ++i) palette_[i] = screen.PaletteGrb(i);
-  const uint8_t* page = screen.PageData(screen.VisiblePage());
-  const size_t from = size_t(rows.first - 1) * kBandPixels, to = size_t(rows.last) * kBandPixels;
-  std::copy(page + from, page + to, page_.begin() + ptrdiff_t(from));
+  const Rows rows = change.rows;
+  if (change.recoloured) {
+    const uint8_t* page = screen.PageData(screen.VisiblePage());
+    const size_t from = size_t(rows.first - 1) * kBandPixels, to = size_t(rows.last) * kBandPixels;
+    std::copy(page + from, page + to, page_.begin() + ptrdiff_t(from));
+  }
   for (int row = rows.first; row <= rows.last; ++row)
     std::copy_n(RowCells(screen, row), Screen::kColumns,
                 cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);

@@ -44,8 +44,8 @@ class WebDisplay {
   bool Differs(const Screen& screen) const;
   bool CellsDiffer(const Screen& screen, int row) const;
   PictureBox ChangedCells(const Screen& screen, int row) const;
-  Change ChangedPart(const Screen& screen) const;
-  void TakeRows(const Screen& screen, Rows rows);
+  Change ChangedPart(const Screen& screen);
+  void TakeRows(const Screen& screen, const Change& change);
   void ShowWords(const Screen& screen, const Change& change);
   void ShowIndices(const Screen& screen, Rows rows);
 
