@@ -162,8 +162,9 @@ bool ShowsNothing(const TextCell& cell) {
 template <typename Draw>
 void ForEachGlyphByte(const Screen& screen, int row, Draw draw, int first_col = 1,
                       int last_col = Screen::kColumns) {
+  const TextCell* cells = &screen.Cell(row, 1);  // the row's cells side by side: one look-up
   for (int col = first_col; col <= last_col; ++col) {
-    const TextCell& cell = screen.Cell(row, col);
+    const TextCell& cell = cells[col - 1];
     if (ShowsNothing(cell)) continue;
     const int x = (col - 1) * 8, colour = cell.colour & 7;
     if (cell.part == 0) {
