@@ -140,9 +140,9 @@ PictureBox WebDisplay::ChangedCells(const Screen& screen, int row) const {
 // as they are found, while they are in the cache.
 WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) {
   if (Recoloured(screen))
-    return {{1, Screen::kRows}, {0, 0, Screen::kWidth, Screen::kHeight}, true};
+    return {{1, Screen::kRows}, {0, 0, Screen::kWidth, Screen::kHeight}, true, {}};
   const uint8_t* page = screen.PageData(screen.VisiblePage());
-  Change change{{Screen::kRows + 1, 0}, {}, false};
+  Change change{{Screen::kRows + 1, 0}, {}, false, {}};
   for (int row = 1; row <= Screen::kRows; ++row) {
     const size_t at = size_t(row - 1) * kBandPixels;
     PictureBox pixels = TakeChangedByteBox(page_.data() + at, page + at, Screen::kWidth, 16);
@@ -153,6 +153,7 @@ WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) {
     change.rows.first = std::min(change.rows.first, row);
     change.rows.last = row;
     change.box = Union(change.box, changed);
+    change.spans[size_t(row - 1)] = {changed.x, changed.x + changed.width};
   }
   return change;
 }
@@ -172,15 +173,15 @@ void WebDisplay::TakeRows(const Screen& screen, const Change& change) {
                 cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
 }
 
-// Unless the colours changed, only the changed pixels' span of the bands is
-// composed, where the page reads the picture. New colours may change
-// nothing that shows, so the whole picture is composed aside and only what
-// differs handed over.
+// Unless the colours changed, only each band's changed span is composed,
+// where the page reads the picture: the rest of the box the page redraws
+// shows what it did. New colours may change nothing that shows, so the
+// whole picture is composed aside and only what differs handed over.
 void WebDisplay::ShowWords(const Screen& screen, const Change& change) {
   if (!change.recoloured) {
+    ComposeCanvasSpans(screen, change.rows.first, change.rows.last,
+                       change.spans.data() + change.rows.first - 1, shown_.data());
     const PictureBox& box = change.box;
-    ComposeCanvasSpan(screen, change.rows.first, change.rows.last, box.x, box.x + box.width,
-                      shown_.data());
     veld_web_present(shown_.data(), box.x, box.y, box.width, box.height);
     return;
   }
