@@ -162,8 +162,9 @@ bool ShowsNothing(const TextCell& cell) {
 template <typename Draw>
 void ForEachGlyphByte(const Screen& screen, int row, Draw draw, int first_col = 1,
                       int last_col = Screen::kColumns) {
+  const TextCell* cells = &screen.Cell(row, 1);  // the row's cells side by side: one look-up
   for (int col = first_col; col <= last_col; ++col) {
-    const TextCell& cell = screen.Cell(row, col);
+    const TextCell& cell = cells[col - 1];
     if (ShowsNothing(cell)) continue;
     const int x = (col - 1) * 8, colour = cell.colour & 7;
     if (cell.part == 0) {
@@ -210,12 +211,28 @@ Colours ColoursOf(const Screen& screen, Word word) {
 }
 
 // The bands of text rows `rows` only, each where it is in the picture, and
-// in them the pixels from x0 to x1 (whole groups of 16) with the glyphs that
-// reach them.
+// in them the pixels from x0 to x1, or each band's own span of `spans`.
 struct Rows {
   int first = 1, last = Screen::kRows;
   int x0 = 0, x1 = Screen::kWidth;
+  const BandSpan* spans = nullptr;  // spans[0] for the first band
 };
+
+// One band's pixels from x0 to x1 (whole groups of 16) with the glyphs that
+// reach them; src and out are at the band's first pixel.
+template <typename ComposeRun>
+void ComposeBand(const Screen& screen, int row, BandSpan span, const TextWords& text,
+                 const uint8_t* src, uint32_t* out, ComposeRun run) {
+  const int x0 = span.x0 / 16 * 16, x1 = std::min(Screen::kWidth, (span.x1 + 15) / 16 * 16);
+  if (x0 == 0 && x1 == Screen::kWidth) {
+    run(src, out, kBandPixels);
+  } else {
+    for (int y = 0; y < 16; ++y)
+      run(src + y * Screen::kWidth + x0, out + y * Screen::kWidth + x0, x1 - x0);
+  }
+  const int first_col = std::max(1, x0 / 8), last_col = x1 / 8;  // and the glyph reaching in
+  ComposeTextRow(screen, row, text, out, first_col, last_col);
+}
 
 template <typename ComposeRun>
 void ComposeBands(const Screen& screen, Rows rows, const TextWords& text, uint32_t* out,
@@ -223,16 +240,9 @@ void ComposeBands(const Screen& screen, Rows rows, const TextWords& text, uint32
   const size_t skipped = size_t(rows.first - 1) * kBandPixels;
   const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
   out += skipped;
-  const int x0 = rows.x0 / 16 * 16, x1 = std::min(Screen::kWidth, (rows.x1 + 15) / 16 * 16);
-  const int first_col = std::max(1, x0 / 8), last_col = x1 / 8;  // and the glyph reaching in
   for (int row = rows.first; row <= rows.last; ++row, src += kBandPixels, out += kBandPixels) {
-    if (x0 == 0 && x1 == Screen::kWidth) {
-      run(src, out, kBandPixels);
-    } else {
-      for (int y = 0; y < 16; ++y)
-        run(src + y * Screen::kWidth + x0, out + y * Screen::kWidth + x0, x1 - x0);
-    }
-    ComposeTextRow(screen, row, text, out, first_col, last_col);
+    const BandSpan span = rows.spans ? rows.spans[row - rows.first] : BandSpan{rows.x0, rows.x1};
+    if (span.x0 < span.x1) ComposeBand(screen, row, span, text, src, out, run);
   }
 }
 
@@ -285,6 +295,12 @@ void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32
 void ComposeCanvasSpan(const Screen& screen, int first_row, int last_row, int x0, int x1,
                        uint32_t* out) {
   ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row, x0, x1});
+}
+
+void ComposeCanvasSpans(const Screen& screen, int first_row, int last_row, const BandSpan* spans,
+                        uint32_t* out) {
+  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out,
+                 Rows{first_row, last_row, 0, Screen::kWidth, spans});
 }
 
 void ComposeIndexBytes(const Screen& screen, uint8_t* out) {

@@ -26,6 +26,13 @@ void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32
 // whole, over pixels that show it already.
 void ComposeCanvasSpan(const Screen& screen, int first_row, int last_row, int x0, int x1,
                        uint32_t* out);
+// The same with a span of its own for each band: spans[i] for text row
+// first_row + i, and nothing of a band whose span is empty (x0 >= x1).
+struct BandSpan {
+  int x0 = 0, x1 = 0;
+};
+void ComposeCanvasSpans(const Screen& screen, int first_row, int last_row, const BandSpan* spans,
+                        uint32_t* out);
 
 // The same picture as 640 x 400 colour indices, for a page that looks the
 // colours up itself (on a graphics card): the page's index 0..15, or

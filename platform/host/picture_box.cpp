@@ -1,6 +1,7 @@
 #include "platform/host/picture_box.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #ifdef __wasm_simd128__
@@ -21,49 +22,68 @@ bool Any(Words4 w) {
 #endif
 }
 
+Words4 Xor16(const uint8_t* a, const uint8_t* b) {
+  Words4 x, y;
+  std::memcpy(&x, a, 16);
+  std::memcpy(&y, b, 16);
+  return x ^ y;
+}
+
+// Whether 64 bytes differ: four groups of sixteen and one test, so that the
+// rows that did not change cost a branch per 64 bytes.
+bool BlockDiffers(const uint8_t* a, const uint8_t* b) {
+  return Any((Xor16(a, b) | Xor16(a + 16, b + 16)) |
+             (Xor16(a + 32, b + 32) | Xor16(a + 48, b + 48)));
+}
+
+uint64_t Xor8(const uint8_t* a, const uint8_t* b) {
+  uint64_t x, y;
+  std::memcpy(&x, a, 8);
+  std::memcpy(&y, b, 8);
+  return x ^ y;
+}
+
+constexpr bool kLittle = std::endian::native == std::endian::little;
+
+// The first and the last differing byte of eight, from their xor as a word:
+// found by counting its zero bits, not by looking at the bytes one by one.
+int FirstByteOf(uint64_t diff) {
+  return (kLittle ? std::countr_zero(diff) : std::countl_zero(diff)) / 8;
+}
+int LastByteOf(uint64_t diff) {
+  return 7 - (kLittle ? std::countl_zero(diff) : std::countr_zero(diff)) / 8;
+}
+
+// The first byte of n at which a and b differ, or n: 64 bytes at a time,
+// then eight, then one.
+size_t FirstDifference(const uint8_t* a, const uint8_t* b, size_t n) {
+  size_t i = 0;
+  while (i + 64 <= n && !BlockDiffers(a + i, b + i)) i += 64;
+  for (; i + 8 <= n; i += 8)
+    if (const uint64_t diff = Xor8(a + i, b + i)) return i + size_t(FirstByteOf(diff));
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+// One past the last byte of n at which a and b differ, or 0: the same steps
+// from the end.
+size_t DifferenceEnd(const uint8_t* a, const uint8_t* b, size_t n) {
+  size_t i = n;
+  while (i >= 64 && !BlockDiffers(a + i - 64, b + i - 64)) i -= 64;
+  for (; i >= 8; i -= 8)
+    if (const uint64_t diff = Xor8(a + i - 8, b + i - 8))
+      return i - 8 + size_t(LastByteOf(diff)) + 1;
+  while (i > 0 && a[i - 1] == b[i - 1]) --i;
+  return i;
+}
+
 }  // namespace
 
 bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n) {
-  Words4 acc = {0, 0, 0, 0};
-  size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    Words4 x, y;
-    std::memcpy(&x, a + i, 16);
-    std::memcpy(&y, b + i, 16);
-    acc |= x ^ y;
-  }
-  for (; i < n; ++i) acc[0] |= uint32_t(a[i] ^ b[i]);
-  return Any(acc);
+  return FirstDifference(a, b, n) < n;
 }
 
 namespace {
-
-// Whether group g of sixteen bytes of two rows differs.
-template <typename T>
-bool GroupDiffers(const T* a, const T* b, int g) {
-  constexpr int per = 16 / sizeof(T);
-  return BytesDiffer(reinterpret_cast<const uint8_t*>(a + per * g),
-                     reinterpret_cast<const uint8_t*>(b + per * g), 16);
-}
-
-// The first and one past the last differing element of a row that differs:
-// sixteen bytes at a time from each end, then element by element.
-template <typename T>
-void ChangedSpan(const T* a, const T* b, int width, int& first, int& end) {
-  constexpr int per = 16 / sizeof(T);
-  const int groups = width / per;
-  int g = 0;
-  while (g < groups && !GroupDiffers(a, b, g)) ++g;
-  first = per * g;
-  while (a[first] == b[first]) ++first;
-  end = width;
-  while (end > per * groups && a[end - 1] == b[end - 1]) --end;  // after the groups
-  if (end > per * groups) return;
-  int h = groups;
-  while (!GroupDiffers(a, b, h - 1)) --h;  // stops at `first`'s group
-  end = per * h;
-  while (a[end - 1] == b[end - 1]) --end;
-}
 
 // The box around the changed spans of the rows, row by row from the top.
 class RowSpans {
@@ -84,31 +104,45 @@ class RowSpans {
   int x0_, x1_ = 0, y0_, y1_ = 0;
 };
 
-// Rows that do not differ are passed over in one comparison each, as most
-// rows of a picture did not change.
-template <typename T>
-PictureBox ChangedBoxOf(const T* before, const T* after, int width, int height) {
+// Each row is read once at most: from the left up to its first difference
+// and from the right down to its last, the bytes between them not at all;
+// a row that did not change is one pass at 64 bytes a step. Each changed
+// span is handed to `found` (its first element and count) as it is found.
+template <typename T, typename Found>
+PictureBox ChangedBoxOf(const T* before, const T* after, int width, int height, Found found) {
   RowSpans spans(width, height);
+  const size_t bytes = size_t(width) * sizeof(T);
   for (int y = 0; y < height; ++y) {
-    const size_t at = size_t(y) * size_t(width);
-    if (!BytesDiffer(reinterpret_cast<const uint8_t*>(before + at),
-                     reinterpret_cast<const uint8_t*>(after + at), size_t(width) * sizeof(T)))
-      continue;
-    int first, end;
-    ChangedSpan(before + at, after + at, width, first, end);
-    spans.Add(y, first, end);
+    const size_t row = size_t(y) * size_t(width);
+    const auto* a = reinterpret_cast<const uint8_t*>(before + row);
+    const auto* b = reinterpret_cast<const uint8_t*>(after + row);
+    const size_t first = FirstDifference(a, b, bytes);
+    if (first == bytes) continue;
+    const size_t end = first + DifferenceEnd(a + first, b + first, bytes - first);
+    const int x0 = int(first / sizeof(T)), x1 = int((end + sizeof(T) - 1) / sizeof(T));
+    spans.Add(y, x0, x1);
+    found(row + size_t(x0), size_t(x1 - x0));
   }
   return spans.Box();
 }
 
+void NoTake(size_t, size_t) {}
+
 }  // namespace
 
 PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height) {
-  return ChangedBoxOf(before, after, width, height);
+  return ChangedBoxOf(before, after, width, height, NoTake);
+}
+
+// The span is copied while the row's ends are in the cache, and only the
+// span: the rest of the row is the same already.
+PictureBox TakeChangedByteBox(uint8_t* before, const uint8_t* after, int width, int height) {
+  return ChangedBoxOf(before, after, width, height,
+                      [&](size_t at, size_t n) { std::memcpy(before + at, after + at, n); });
 }
 
 PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, int height) {
-  return ChangedBoxOf(before, after, width, height);
+  return ChangedBoxOf(before, after, width, height, NoTake);
 }
 
 }  // namespace veld

@@ -21,7 +21,13 @@ PictureBox ChangedBox(const uint32_t* before, const uint32_t* after, int width, 
 // that differs from `before` (a page of pixels against the page shown).
 PictureBox ChangedByteBox(const uint8_t* before, const uint8_t* after, int width, int height);
 
-// Whether n bytes differ anywhere (compared sixteen at a time).
+// The same, and `before` brought up to date: the changed bytes of each row
+// are copied from `after` as they are found, so the rows are read once for
+// both (a display's copy of the page it showed).
+PictureBox TakeChangedByteBox(uint8_t* before, const uint8_t* after, int width, int height);
+
+// Whether n bytes differ anywhere (compared 64 at a time, up to the first
+// difference).
 bool BytesDiffer(const uint8_t* a, const uint8_t* b, size_t n);
 
 }  // namespace veld

@@ -269,6 +269,53 @@ TEST(ComposeRows, WriteOnlyTheirBandsAsTheWholeComposeDoes) {
   }
 }
 
+// A screen of which only the pixels and half-width characters inside each
+// band's span (spans[0] for text row `first`) change, with full-width glyphs
+// that straddle the spans' edges and stay: `compose` composes the spans over
+// the old screen's picture, which must then be the new screen's whole
+// compose.
+template <typename Compose>
+void ExpectSpansGiveTheNewPicture(int first, const std::vector<BandSpan>& spans, uint32_t seed,
+                                  Compose compose) {
+  std::mt19937 rng(seed);
+  auto owned = std::make_unique<Screen>();
+  Screen& s = *owned;
+  RandomPage(s, 0, rng);
+  RandomText(s, rng);
+  const int last = first + int(spans.size()) - 1;
+  for (int row = first; row <= last; ++row) {
+    const BandSpan span = spans[size_t(row - first)];
+    if (span.x0 >= span.x1) continue;
+    if (span.x0 >= 8) {
+      s.LocateText(row, span.x0 / 8);
+      s.PrintText(Sjis("武"), false);
+    }
+    if (span.x1 < Screen::kWidth) {
+      s.LocateText(row, span.x1 / 8);
+      s.PrintText(Sjis("終"), false);
+    }
+  }
+  std::vector<uint32_t> picture = ComposedCanvasWords(s);
+  for (int row = first; row <= last; ++row) {
+    const BandSpan span = spans[size_t(row - first)];
+    if (span.x0 >= span.x1) continue;
+    for (int y = (row - 1) * 16; y < row * 16; ++y) {
+      for (int plane = 0; plane < 4; ++plane) {
+        std::string bytes(size_t(span.x1 - span.x0) / 8, '\0');
+        for (char& b : bytes) b = static_cast<char>(rng());
+        s.WritePlaneBytes(plane, y * 80 + span.x0 / 8, bytes);
+      }
+    }
+    s.LocateText(row, std::max(1, span.x1 / 8 - (span.x1 < Screen::kWidth ? 1 : 0)));
+    s.SetTextColour(int(rng() % 8));
+    s.PrintText(std::string(1, static_cast<char>(0x41 + rng() % 26)), false);
+  }
+  compose(s, picture.data());
+  const std::vector<uint32_t> want = ComposedCanvasWords(s);
+  const auto differs = std::mismatch(picture.begin(), picture.end(), want.begin()).first;
+  EXPECT_EQ(differs - picture.begin(), Screen::kPageSize);
+}
+
 // The page composes only the span of the bands where the screen changed,
 // over the picture it holds: that gives the whole compose of the new
 // screen, glyphs straddling the span's edges included.
@@ -278,41 +325,27 @@ TEST(ComposeSpan, OverTheOldPictureGivesTheNewOne) {
   };
   for (const Span& span : {Span{1, 25, 0, 640}, Span{2, 4, 16, 48}, Span{7, 16, 104, 336},
                            Span{25, 25, 624, 640}, Span{1, 1, 0, 8}}) {
-    std::mt19937 rng(uint32_t(span.x0 * 31 + span.first));
-    auto owned = std::make_unique<Screen>();
-    Screen& s = *owned;
-    RandomPage(s, 0, rng);
-    RandomText(s, rng);
-    // Full-width glyphs that straddle the span's edges, which stay.
-    for (int row = span.first; row <= span.last; ++row) {
-      if (span.x0 >= 8) {
-        s.LocateText(row, span.x0 / 8);
-        s.PrintText(Sjis("武"), false);
-      }
-      if (span.x1 < Screen::kWidth) {
-        s.LocateText(row, span.x1 / 8);
-        s.PrintText(Sjis("終"), false);
-      }
-    }
-    std::vector<uint32_t> picture = ComposedCanvasWords(s);
-    // New pixels and half-width characters inside the span only.
-    for (int y = (span.first - 1) * 16; y < span.last * 16; ++y) {
-      for (int plane = 0; plane < 4; ++plane) {
-        std::string bytes(size_t(span.x1 - span.x0) / 8, '\0');
-        for (char& b : bytes) b = static_cast<char>(rng());
-        s.WritePlaneBytes(plane, y * 80 + span.x0 / 8, bytes);
-      }
-    }
-    for (int row = span.first; row <= span.last; ++row) {
-      s.LocateText(row, std::max(1, span.x1 / 8 - (span.x1 < Screen::kWidth ? 1 : 0)));
-      s.SetTextColour(int(rng() % 8));
-      s.PrintText(std::string(1, static_cast<char>(0x41 + rng() % 26)), false);
-    }
-    ComposeCanvasSpan(s, span.first, span.last, span.x0, span.x1, picture.data());
-    const std::vector<uint32_t> want = ComposedCanvasWords(s);
-    const auto differs = std::mismatch(picture.begin(), picture.end(), want.begin()).first;
-    EXPECT_EQ(differs - picture.begin(), Screen::kPageSize)
-        << "span " << span.x0 << "-" << span.x1 << " of rows " << span.first << "-" << span.last;
+    SCOPED_TRACE(::testing::Message() << "span " << span.x0 << "-" << span.x1 << " of rows "
+                                      << span.first << "-" << span.last);
+    const std::vector<BandSpan> spans(size_t(span.last - span.first + 1), {span.x0, span.x1});
+    ExpectSpansGiveTheNewPicture(span.first, spans, uint32_t(span.x0 * 31 + span.first),
+                                 [&](const Screen& s, uint32_t* picture) {
+                                   ComposeCanvasSpan(s, span.first, span.last, span.x0, span.x1,
+                                                     picture);
+                                 });
+  }
+}
+
+// The same with each band's own span, some of them empty: a band whose
+// span is empty is left as it was, and it shows what it did.
+TEST(ComposeSpans, EachBandsSpanOverTheOldPictureGivesTheNewOne) {
+  const std::vector<BandSpan> spans = {{104, 336}, {0, 0},     {16, 48}, {0, 640},
+                                       {624, 640}, {200, 200}, {0, 8},   {8, 632}};
+  for (int first : {1, 7, 18}) {
+    SCOPED_TRACE(::testing::Message() << "from row " << first);
+    ExpectSpansGiveTheNewPicture(first, spans, uint32_t(first), [&](const Screen& s, uint32_t* p) {
+      ComposeCanvasSpans(s, first, first + int(spans.size()) - 1, spans.data(), p);
+    });
   }
 }
 

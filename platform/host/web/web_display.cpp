@@ -1,6 +1,7 @@
 #include "platform/host/web/web_display.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "platform/host/picture_box.h"
 #include "platform/host/web/web_page.h"
@@ -43,6 +44,11 @@ PictureBox Union(const PictureBox& a, const PictureBox& b) {
 // as one run, not 80 calls.
 const TextCell* RowCells(const Screen& screen, int row) { return &screen.Cell(row, 1); }
 
+// Cells are equal when their bytes are, so a row of them is compared as
+// 320 bytes rather than field by field.
+static_assert(std::has_unique_object_representations_v<TextCell>);
+const uint8_t* Bytes(const TextCell* cells) { return reinterpret_cast<const uint8_t*>(cells); }
+
 }  // namespace
 
 // Once stale, the screen is not looked at again until it is shown; a
@@ -84,7 +90,7 @@ void WebDisplay::Show(const Screen& screen) {
   } else {
     ShowWords(screen, change);
   }
-  TakeRows(screen, change.rows);
+  TakeRows(screen, change);
   whole_ = false;
 }
 
@@ -106,9 +112,9 @@ bool WebDisplay::Differs(const Screen& screen) const {
 }
 
 bool WebDisplay::CellsDiffer(const Screen& screen, int row) const {
-  const TextCell* cells = RowCells(screen, row);
-  return !std::equal(cells, cells + Screen::kColumns,
-                     cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
+  return BytesDiffer(Bytes(RowCells(screen, row)),
+                     Bytes(cells_.data() + ptrdiff_t(row - 1) * Screen::kColumns),
+                     Screen::kColumns * sizeof(TextCell));
 }
 
 // The pixels of a band whose cells changed: from the first changed cell to
@@ -130,15 +136,16 @@ PictureBox WebDisplay::ChangedCells(const Screen& screen, int row) const {
 
 // The bands to compose again and the pixels in them that may show anything
 // new: where the page's pixels or the text's cells changed (all of the
-// picture when the colours did).
-WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) const {
+// picture when the colours did). The changed pixels are taken into page_
+// as they are found, while they are in the cache.
+WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) {
   if (Recoloured(screen))
-    return {{1, Screen::kRows}, {0, 0, Screen::kWidth, Screen::kHeight}, true};
+    return {{1, Screen::kRows}, {0, 0, Screen::kWidth, Screen::kHeight}, true, {}};
   const uint8_t* page = screen.PageData(screen.VisiblePage());
-  Change change{{Screen::kRows + 1, 0}, {}, false};
+  Change change{{Screen::kRows + 1, 0}, {}, false, {}};
   for (int row = 1; row <= Screen::kRows; ++row) {
     const size_t at = size_t(row - 1) * kBandPixels;
-    PictureBox pixels = ChangedByteBox(page_.data() + at, page + at, Screen::kWidth, 16);
+    PictureBox pixels = TakeChangedByteBox(page_.data() + at, page + at, Screen::kWidth, 16);
     pixels.y += (row - 1) * 16;
     const PictureBox changed =
         Union(pixels, CellsDiffer(screen, row) ? ChangedCells(screen, row) : PictureBox{});
@@ -146,29 +153,35 @@ WebDisplay::Change WebDisplay::ChangedPart(const Screen& screen) const {
     change.rows.first = std::min(change.rows.first, row);
     change.rows.last = row;
     change.box = Union(change.box, changed);
+    change.spans[size_t(row - 1)] = {changed.x, changed.x + changed.width};
   }
   return change;
 }
 
-void WebDisplay::TakeRows(const Screen& screen, Rows rows) {
+// ChangedPart took the pixels already unless the colours changed, when it
+// did not compare them.
+void WebDisplay::TakeRows(const Screen& screen, const Change& change) {
   for (int i = 0; i < 16; ++i) palette_[i] = screen.PaletteGrb(i);
-  const uint8_t* page = screen.PageData(screen.VisiblePage());
-  const size_t from = size_t(rows.first - 1) * kBandPixels, to = size_t(rows.last) * kBandPixels;
-  std::copy(page + from, page + to, page_.begin() + ptrdiff_t(from));
+  const Rows rows = change.rows;
+  if (change.recoloured) {
+    const uint8_t* page = screen.PageData(screen.VisiblePage());
+    const size_t from = size_t(rows.first - 1) * kBandPixels, to = size_t(rows.last) * kBandPixels;
+    std::copy(page + from, page + to, page_.begin() + ptrdiff_t(from));
+  }
   for (int row = rows.first; row <= rows.last; ++row)
     std::copy_n(RowCells(screen, row), Screen::kColumns,
                 cells_.begin() + ptrdiff_t(row - 1) * Screen::kColumns);
 }
 
-// Unless the colours changed, only the changed pixels' span of the bands is
-// composed, where the page reads the picture. New colours may change
-// nothing that shows, so the whole picture is composed aside and only what
-// differs handed over.
+// Unless the colours changed, only each band's changed span is composed,
+// where the page reads the picture: the rest of the box the page redraws
+// shows what it did. New colours may change nothing that shows, so the
+// whole picture is composed aside and only what differs handed over.
 void WebDisplay::ShowWords(const Screen& screen, const Change& change) {
   if (!change.recoloured) {
+    ComposeCanvasSpans(screen, change.rows.first, change.rows.last,
+                       change.spans.data() + change.rows.first - 1, shown_.data());
     const PictureBox& box = change.box;
-    ComposeCanvasSpan(screen, change.rows.first, change.rows.last, box.x, box.x + box.width,
-                      shown_.data());
     veld_web_present(shown_.data(), box.x, box.y, box.width, box.height);
     return;
   }

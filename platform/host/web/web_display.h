@@ -37,6 +37,9 @@ class WebDisplay {
     Rows rows;        // the bands to compose again
     PictureBox box;   // the pixels in them that may show something new
     bool recoloured;  // the colours changed: all of the picture
+    // The columns of each band in which its pixels may show something new
+    // (not filled in when recoloured).
+    std::array<BandSpan, Screen::kRows> spans;
   };
   bool Unchanged(const Screen& screen) const;
   void Saw(const Screen& screen);
@@ -44,8 +47,8 @@ class WebDisplay {
   bool Differs(const Screen& screen) const;
   bool CellsDiffer(const Screen& screen, int row) const;
   PictureBox ChangedCells(const Screen& screen, int row) const;
-  Change ChangedPart(const Screen& screen) const;
-  void TakeRows(const Screen& screen, Rows rows);
+  Change ChangedPart(const Screen& screen);
+  void TakeRows(const Screen& screen, const Change& change);
   void ShowWords(const Screen& screen, const Change& change);
   void ShowIndices(const Screen& screen, Rows rows);
 
