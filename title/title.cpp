@@ -51,11 +51,14 @@ void Title::Run() {
   StartUp();
   for (;;) {
     platform.PollEvents();
-    std::string key = platform.system.ReadKey();
-    if (key == "e" || key == "E") SayFarewell(platform);  // in the credit's colour
-    if (key == " ") StartGame();
+    AnswerKey(platform.system.ReadKey());  // the key's string ends before the frame
     DrawFrame();
   }
+}
+
+void Title::AnswerKey(std::string_view key) {
+  if (key == "e" || key == "E") SayFarewell(platform);  // in the credit's colour
+  if (key == " ") StartGame();
 }
 
 void Title::StartUp() {

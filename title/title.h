@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "data/trig_tables.h"
 #include "platform/program.h"
@@ -50,6 +51,8 @@ class Title : public Program {
   void SetTitlePalette();
   void LoadTitleGrid();
   void PrintTitleTexts();
+  // E says farewell, SPACE starts the game.
+  void AnswerKey(std::string_view key);
   [[noreturn]] void StartGame();
   void DrawPanel(int panel);
   void DrawStrip(int x, int h, int step, int column);

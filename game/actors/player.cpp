@@ -35,18 +35,21 @@ void Game::HandlePlayerKey() {
     return;
   }
 
-  if (LastKey == " ") {
+  // Compared as a view, whose comparisons cannot throw: in the browser's
+  // build a comparison that may throw is a call out to its script and back.
+  const std::string_view key = LastKey;
+  if (key == " ") {
     LastKey.clear();  // a remembered space does not fire again by itself
     FireWeapon();
-  } else if (LastKey == "6") {
+  } else if (key == "6") {
     PlayerHeading = WrapHeading(PlayerHeading + TurnStep);
-  } else if (LastKey == "4") {
+  } else if (key == "4") {
     PlayerHeading = WrapHeading(PlayerHeading - TurnStep);
-  } else if (LastKey == "8" || LastKey == "2" || LastKey == "3" || LastKey == "1") {
+  } else if (key == "8" || key == "2" || key == "3" || key == "1") {
     int heading = PlayerHeading;
-    if (LastKey == "3") heading = WrapHeading(heading + 90);
-    if (LastKey == "1") heading = WrapHeading(heading - 90);
-    MovePlayer(*this, heading, LastKey == "2" ? -MoveStep : MoveStep);
+    if (key == "3") heading = WrapHeading(heading + 90);
+    if (key == "1") heading = WrapHeading(heading - 90);
+    MovePlayer(*this, heading, key == "2" ? -MoveStep : MoveStep);
     CheckPickups();
   }
   // The buffer never runs ahead of the frames.

@@ -138,6 +138,9 @@ class Game : public Program {
   FloorPhase PlayFloor();  // passes until death or the floor's end
   // One pass; the phase that ends play, if it ends here.
   std::optional<FloorPhase> MainLoopPass();
+  // The key read in a pass: remembered in LastKey (kept from the last pass
+  // when none came and a press keeps moving), then E, P or S answered.
+  void TakeKey(const std::string& read);
   void Pause();
   void SettingsDialog();
   std::string WaitForKey();  // the first non-empty key

@@ -43,14 +43,20 @@ std::optional<Game::FloorPhase> Game::MainLoopPass() {
   UpdatePlayerShots();
   UpdateEnemyShots();
 
-  std::string key = platform.system.ReadKey();
-  if (KeyMode == kOnePress && key.empty()) key = LastKey;
-  LastKey = key;
+  TakeKey(platform.system.ReadKey());
+  FrameStep();
+  return std::nullopt;
+}
+
+// The key read ends before the frame step: a frame drawn while a string
+// lives would reach each of its calls that may throw (and the waits) through
+// the browser build's script.
+void Game::TakeKey(const std::string& read) {
+  if (KeyMode != kOnePress || !read.empty()) LastKey = read;
+  const std::string_view key = LastKey;
   if (key == "e" || key == "E") platform.system.RunProgram(kTitleProgram);
   if (key == "p" || key == "P") Pause();
   if (key == "s" || key == "S") SettingsDialog();
-  FrameStep();
-  return std::nullopt;
 }
 
 std::string Game::WaitForKey() {
