@@ -196,17 +196,19 @@ void ComposeTextRow(const Screen& screen, int row, const TextWords& text, uint32
       first_col, last_col);
 }
 
-// The palette's and the text colours' words in the layout `word` gives them.
+// The palette's and the text colours' words in the layout `Word` gives them
+// (a parameter of the template, so a direct call: in the browser's build a
+// call through a pointer is taken for one that may reach a wait).
 struct Colours {
   Argb page;
   TextWords text;
 };
 
-template <typename Word>
-Colours ColoursOf(const Screen& screen, Word word) {
+template <uint32_t (*Word)(uint32_t)>
+Colours ColoursOf(const Screen& screen) {
   Colours c{PaletteArgb(screen), {}};
-  for (uint32_t& w : c.page) w = word(w);
-  for (int i = 0; i < 8; ++i) c.text[size_t(i)] = word(TextArgb(i));
+  for (uint32_t& w : c.page) w = Word(w);
+  for (int i = 0; i < 8; ++i) c.text[size_t(i)] = Word(TextArgb(i));
   return c;
 }
 
@@ -277,29 +279,29 @@ constexpr uint32_t CanvasWord(uint32_t argb) {
 }  // namespace
 
 void ComposeRgba(const Screen& screen, uint32_t* out) {
-  ComposeFastest(ColoursOf(screen, SameWord), screen, out);
+  ComposeFastest(ColoursOf<SameWord>(screen), screen, out);
 }
 
 void ComposeRgbaPortable(const Screen& screen, uint32_t* out) {
-  ComposePortable(ColoursOf(screen, SameWord), screen, out);
+  ComposePortable(ColoursOf<SameWord>(screen), screen, out);
 }
 
 void ComposeCanvasWords(const Screen& screen, uint32_t* out) {
-  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out);
+  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out);
 }
 
 void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32_t* out) {
-  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row});
+  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out, Rows{first_row, last_row});
 }
 
 void ComposeCanvasSpan(const Screen& screen, int first_row, int last_row, int x0, int x1,
                        uint32_t* out) {
-  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out, Rows{first_row, last_row, x0, x1});
+  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out, Rows{first_row, last_row, x0, x1});
 }
 
 void ComposeCanvasSpans(const Screen& screen, int first_row, int last_row, const BandSpan* spans,
                         uint32_t* out) {
-  ComposeFastest(ColoursOf(screen, CanvasWord), screen, out,
+  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out,
                  Rows{first_row, last_row, 0, Screen::kWidth, spans});
 }
 
@@ -323,7 +325,7 @@ void ComposeIndexRows(const Screen& screen, int first_row, int last_row, uint8_t
 }
 
 void IndexCanvasWords(const Screen& screen, uint32_t* out) {
-  const Colours c = ColoursOf(screen, CanvasWord);
+  const Colours c = ColoursOf<CanvasWord>(screen);
   std::copy(c.page.begin(), c.page.end(), out);
   std::copy(c.text.begin(), c.text.end(), out + kTextIndex);
 }
