@@ -29,12 +29,7 @@ void DemoRecorder::Record(Call&& call) {
   call_ticks_before_ = inner_.PlayTicks();
   call_flip_waiting_ = platform_->screen.FlipUnshown();
   in_call_ = true;
-  try {
-    call();
-  } catch (const HostStop&) {
-    EndCall();
-    throw;
-  }
+  call();
   EndCall();
 }
 
@@ -86,7 +81,12 @@ void DemoRecorder::ProgramStarted(std::string_view name) {
   if (next_) next_->ProgramStarted(name);
 }
 
+// A call the host stopped (HostStop) ends here: nothing moves between its
+// throw and the end of the run (ticks, refreshes and keys come only within
+// the host's calls). Ending it where it was thrown would take a try around
+// every call, which in the browser's build routes each through its script.
 const Demo& DemoRecorder::Finish(const ShellResult& result) {
+  if (in_call_ && !finished_) EndCall();
   platform_->system.SetKeyObserver(nullptr);
   if (!finished_) appender_.End(DemoEndOf(result.how), ScreenSum(platform_->screen));
   finished_ = true;
