@@ -129,7 +129,7 @@ void Music::OnMusicQueueLow(int threshold, std::function<void()> handler) {
   if (threshold < 1 || threshold > kMaxThreshold) ThrowArgumentError();
   std::lock_guard lock(mutex_);
   threshold_ = threshold;
-  handler_ = std::move(handler);
+  handler_ = handler ? std::make_shared<const std::function<void()>>(std::move(handler)) : nullptr;
 }
 
 void Music::SetEventState(MusicEventState state) {
@@ -148,23 +148,22 @@ void Music::MusicEventHold() { SetEventState(MusicEventState::Held); }
 
 void Music::Poll() {
   if (!pending_.load() || event_state_ != MusicEventState::On) return;
-  // A copy, so a handler that installs another handler does not destroy
-  // the one that is running.
-  std::function<void()> handler = handler_;
   {
     std::lock_guard lock(mutex_);
     event_state_ = MusicEventState::Suspended;
     after_handler_ = MusicEventState::On;
     pending_.store(false);
   }
-  struct Reenable {
-    Music& music;
-    ~Reenable() {
-      std::lock_guard lock(music.mutex_);
-      music.event_state_ = music.after_handler_;
-    }
-  } reenable{*this};
-  if (handler) handler();
+  // Held, so a handler that installs another handler does not destroy the
+  // one that is running; while it runs the event is suspended, so no poll
+  // comes back here. A handler that throws ends its program, whose music is
+  // reset before anything plays again: nothing here needs to run for it
+  // (and in the browser's build a call with something to run after a throw
+  // goes out to the page's script and back).
+  running_ = handler_;
+  if (running_) (*running_)();
+  std::lock_guard lock(mutex_);
+  event_state_ = after_handler_;
 }
 
 // --- Inspection ----------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -76,7 +77,11 @@ class Music {
   MusicState state_;
   ParsedMusic parsed_;
   int threshold_ = 1;
-  std::function<void()> handler_;
+  // Shared, so Poll keeps the handler it runs alive without a copy of the
+  // function (and its calls) of its own.
+  using Handler = std::shared_ptr<const std::function<void()>>;
+  Handler handler_;
+  Handler running_;  // the handler Poll is running
   std::function<void(const QueueEntry&)> observer_;
   MusicEventState event_state_ = MusicEventState::Off;
   // What the event returns to when the running handler finishes; the
