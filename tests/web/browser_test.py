@@ -413,10 +413,16 @@ def check_withheld_frames(page):
                   "heldFrames.forEach(function(f) { realFrame(f); })")
     if stats["frames"] < 3:
         raise Failure(f"without animation frames the title stood still ({stats['frames']} frames in 2 s)")
-    if not page.wait_for("Veld.frameStats().frames > 20", 3, poll=0.5):
-        raise Failure("the title did not turn at full speed once the frames came again")
+    # The watch alone gives two to four frames a second; a busy machine may
+    # give the page far fewer than 60.
+    time.sleep(0.5)
+    page.evaluate("Veld.frameStats()")
+    time.sleep(1)
+    again = page.evaluate("Veld.frameStats()")["frames"]
+    if again < 10:
+        raise Failure(f"the title did not turn at speed once the frames came again ({again} in 1 s)")
     log(f"no animation frames for 2 s: the title still turned ({stats['frames']} frames), "
-        "and at full speed once they came again")
+        f"and {again} frames in the second after they came again")
 
 
 def cpu_figure(page, cpu, what, seconds, limit):
