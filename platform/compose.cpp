@@ -213,10 +213,9 @@ Colours ColoursOf(const Screen& screen) {
 }
 
 // The bands of text rows `rows` only, each where it is in the picture, and
-// in them the pixels from x0 to x1, or each band's own span of `spans`.
+// in them all the pixels, or each band's own span of `spans`.
 struct Rows {
   int first = 1, last = Screen::kRows;
-  int x0 = 0, x1 = Screen::kWidth;
   const BandSpan* spans = nullptr;  // spans[0] for the first band
 };
 
@@ -243,7 +242,7 @@ void ComposeBands(const Screen& screen, Rows rows, const TextWords& text, uint32
   const uint8_t* src = screen.PageData(screen.VisiblePage()) + skipped;
   out += skipped;
   for (int row = rows.first; row <= rows.last; ++row, src += kBandPixels, out += kBandPixels) {
-    const BandSpan span = rows.spans ? rows.spans[row - rows.first] : BandSpan{rows.x0, rows.x1};
+    const BandSpan span = rows.spans ? rows.spans[row - rows.first] : BandSpan{0, Screen::kWidth};
     if (span.x0 < span.x1) ComposeBand(screen, row, span, text, src, out, run);
   }
 }
@@ -294,15 +293,9 @@ void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32
   ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out, Rows{first_row, last_row});
 }
 
-void ComposeCanvasSpan(const Screen& screen, int first_row, int last_row, int x0, int x1,
-                       uint32_t* out) {
-  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out, Rows{first_row, last_row, x0, x1});
-}
-
 void ComposeCanvasSpans(const Screen& screen, int first_row, int last_row, const BandSpan* spans,
                         uint32_t* out) {
-  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out,
-                 Rows{first_row, last_row, 0, Screen::kWidth, spans});
+  ComposeFastest(ColoursOf<CanvasWord>(screen), screen, out, Rows{first_row, last_row, spans});
 }
 
 void ComposeIndexBytes(const Screen& screen, uint8_t* out) {

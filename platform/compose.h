@@ -20,14 +20,11 @@ void ComposeCanvasWords(const Screen& screen, uint32_t* out);
 // Only the 16 pixel rows of each text row first_row to last_row (1 to 25),
 // each where it is in the picture `out`; the rest of `out` is left alone.
 void ComposeCanvasRows(const Screen& screen, int first_row, int last_row, uint32_t* out);
-// In those bands only the pixels from x0 to x1 (widened to whole groups of
-// 16), for a picture `out` that holds the screen's pixels already wherever
-// they have not changed: a glyph that straddles the span's edge is drawn
-// whole, over pixels that show it already.
-void ComposeCanvasSpan(const Screen& screen, int first_row, int last_row, int x0, int x1,
-                       uint32_t* out);
-// The same with a span of its own for each band: spans[i] for text row
-// first_row + i, and nothing of a band whose span is empty (x0 >= x1).
+// In those bands only each band's own span of pixels, spans[i] for text row
+// first_row + i, from x0 to x1 (widened to whole groups of 16), and nothing
+// of a band whose span is empty (x0 >= x1); for a picture `out` that holds
+// the screen's pixels already wherever they have not changed: a glyph that
+// straddles a span's edge is drawn whole, over pixels that show it already.
 struct BandSpan {
   int x0 = 0, x1 = 0;
 };

@@ -318,7 +318,8 @@ void ExpectSpansGiveTheNewPicture(int first, const std::vector<BandSpan>& spans,
 
 // The page composes only the span of the bands where the screen changed,
 // over the picture it holds: that gives the whole compose of the new
-// screen, glyphs straddling the span's edges included.
+// screen, glyphs straddling the span's edges included (here the same span
+// in every band).
 TEST(ComposeSpan, OverTheOldPictureGivesTheNewOne) {
   struct Span {
     int first, last, x0, x1;
@@ -330,8 +331,8 @@ TEST(ComposeSpan, OverTheOldPictureGivesTheNewOne) {
     const std::vector<BandSpan> spans(size_t(span.last - span.first + 1), {span.x0, span.x1});
     ExpectSpansGiveTheNewPicture(span.first, spans, uint32_t(span.x0 * 31 + span.first),
                                  [&](const Screen& s, uint32_t* picture) {
-                                   ComposeCanvasSpan(s, span.first, span.last, span.x0, span.x1,
-                                                     picture);
+                                   ComposeCanvasSpans(s, span.first, span.last, spans.data(),
+                                                      picture);
                                  });
   }
 }
