@@ -384,7 +384,6 @@ void Screen::FillBox(Point p1, Point p2, int colour) {
 }
 
 void Screen::FillBox(float x1, float y1, float x2, float y2, int colour) {
-  DrewOnActivePage();
   FillBox(At(x1, y1), At(x2, y2), colour);
 }
 

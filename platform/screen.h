@@ -103,9 +103,10 @@ class Screen {
   bool FlipUnshown() const { return flip_unshown_; }
   void MarkShown() { flip_unshown_ = false; }
   // Moves at every call that may change what the screen shows (drawing on
-  // the shown page, text, colours, pages), so a host that has shown the screen at one count
-  // need not look at its pixels again while the count stays. Together with
-  // Id, which no other screen of the process has, it names one state.
+  // the shown page, text, colours, pages), so a host that has shown the
+  // screen at one count need not look at its pixels again while the count
+  // stays. Together with Id, which no other screen of the process has, it
+  // names one state.
   uint64_t Changes() const { return changes_; }
   uint64_t Id() const { return id_; }
 
