@@ -2,16 +2,17 @@
 # Installs every Debian package the build, the tests, the window and the
 # Debian package need (dpkg-dev for its library scan; file, lintian,
 # desktop-file-utils and man-db for its checks; a virtual X display,
-# xdotool and python3 for the window's demo test), and any further packages
+# xdotool and python3 for the window's demo test; x11-apps and netpbm for
+# the full-screen test's screenshot), and any further packages
 # named as arguments (the browser build's, say).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
   dpkg-dev file lintian desktop-file-utils man-db
-  xvfb xdotool python3
+  xvfb xdotool python3 x11-apps netpbm
   "$@"
 )
 missing=()

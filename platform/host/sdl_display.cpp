@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/compose.h"
+#include "platform/host/sdl_bare_x11.h"
 #include "platform/screen.h"
 
 namespace veld {
@@ -267,7 +268,14 @@ void SdlDisplay::ClearAround(const SDL_Rect& picture) {
 
 void SdlDisplay::ToggleFullscreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_Rect screen{};
+  if (!full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen);
+  }
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  PlaceWindowWithoutManager(window_, full ? windowed_ : screen);
   Invalidate();
 }
 

@@ -69,6 +69,7 @@ class SdlDisplay {
   bool cpu_scaling_ = false;
   SDL_Texture* window_picture_ = nullptr;  // the picture's size in the window
   PictureScaler scaler_;
+  SDL_Rect windowed_{};  // where the window stood before full screen
   bool aspect_4_3_ = false;
   bool dirty_ = true;
   bool window_changed_ = true;  // since the last present: all of it is drawn again
