@@ -5,6 +5,12 @@
 
 #include <cmath>
 
+// Fast math lets the compiler reorder and fuse the arithmetic that the
+// programs round step by step, so the same keys would give another game.
+#if defined(__FAST_MATH__)
+#error "the programs' arithmetic must stay exact: build without -ffast-math or -Ofast"
+#endif
+
 namespace veld {
 
 inline int RoundHalfEven(double value) { return static_cast<int>(std::lrint(value)); }

@@ -3,8 +3,10 @@
 # Debian package need (dpkg-dev for its library scan; file, lintian,
 # desktop-file-utils and man-db for its checks; a virtual X display,
 # xdotool and python3 for the window's demo test; x11-apps and netpbm for
-# the full-screen test's screenshot), and any further packages
-# named as arguments (the browser build's, say).
+# the full-screen test's screenshot; the cross compiler, qemu-user and the
+# arm64 libraries, beside the native ones, for the demos played on 64-bit
+# ARM), and any further packages named as arguments (the browser build's,
+# say).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -13,15 +15,21 @@ packages=(
   xfonts-shinonome pcf2bdf
   dpkg-dev file lintian desktop-file-utils man-db
   xvfb xdotool python3 x11-apps netpbm
+  g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 libpng-dev:arm64
   "$@"
 )
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+# The arm64 packages need their architecture known; the update below then
+# reads its package lists.
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  $SUDO dpkg --add-architecture arm64
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi

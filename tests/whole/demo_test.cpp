@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,6 +267,25 @@ TEST(Demo, TheWholeGamePlaysBackFromTheTitleToTheFarewell) {
   EXPECT_EQ(played.text[0], "おつかれさまでした...。");
   RecordProperty("virtual_seconds", static_cast<int>(run.virtual_seconds));
   RecordProperty("demo_bytes", static_cast<int>(text.size()));
+}
+
+// The committed demos (tests/demos, each recorded by veld-run as its README
+// says) play to their end with every checksum equal; the build for 64-bit
+// ARM plays the same files under an emulator (tests/cross).
+TEST(Demo, TheCommittedDemosPlayToTheirEnd) {
+  const fs::path folder = fs::path(VELD_SOURCE_DIR) / "tests" / "demos";
+  int played_demos = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
+    if (e.path().extension() != ".dem") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Played played = Play(text);
+    EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Matched)
+        << e.path() << ": " << played.divergence;
+    EXPECT_GT(played.checksums, 1u) << e.path();
+    ++played_demos;
+  }
+  EXPECT_GT(played_demos, 0) << "no demos in " << folder;
 }
 
 }  // namespace
