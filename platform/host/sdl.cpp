@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/errors.h"
@@ -184,6 +185,10 @@ void SdlHost::SaveScreenshot() {
     std::fprintf(stderr, "screenshot could not be saved in %s\n",
                  platform_->system.Directory().string().c_str());
   }
+}
+
+void SdlHost::ShowNote(const std::string& note) {
+  display_->SetTitle(std::string(SdlDisplay::kTitle) + " — " + note);
 }
 
 void SdlHost::ShowUntilKey(std::optional<std::chrono::milliseconds> limit) {
