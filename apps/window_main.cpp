@@ -1,6 +1,6 @@
 // VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
 // with the one it is named after (VELD_FIRST_PROGRAM), in a window. The
-// command line's forms are in usage/window.txt.
+// command line's forms are in apps/usage/window.txt.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
