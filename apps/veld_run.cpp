@@ -14,9 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/command_line.h"
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "apps/usage/veld-run.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/host/headless.h"
@@ -33,21 +35,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage =
-    "usage: veld-run [--dir DIR] [--clock HH:MM:SS.CC] [--key T=TEXT]... [--hold T1-T2=KEY]...\n"
-    "                [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE] [--until T]\n"
-    "                [--realtime] [--lang ja|en] [--record DEMO] PROGRAM\n"
-    "       veld-run [--dir DIR] [--shot T=FILE.png]... [--wav FILE.wav] [--text FILE]\n"
-    "                [--until T] [--realtime] --playdemo DEMO\n"
-    "       veld-run [--dir DIR] --timedemo DEMO\n"
-    "       veld-run --play TEXT [--wav FILE.wav] [--lang ja|en]\n"
+// What the usage's forms leave to words.
+constexpr const char* kUsageNotes =
     "T is virtual seconds from the start of the run (decimal); the clock starts at 00:00:00.00\n"
     "unless --clock sets it. --hold presses one KEY at T1 and holds it until T2: it repeats\n"
     "as a keyboard's key does, 30 times a second after half a second. --record writes the\n"
     "run as a demo; --playdemo plays one back in virtual time (checking every screen checksum),\n"
     "--timedemo as fast as it can, printing the frames, machine and wall seconds. --lang (or\n"
-    "VELD_LANG) chooses the programs' language, Japanese unless en; a demo plays back in the\n"
-    "language it was recorded in.\n";
+    "VELD_LANG, or else the locale) chooses the programs' language: Japanese for a Japanese,\n"
+    "C or POSIX locale or none, English for any other; a demo plays back in the language it\n"
+    "was recorded in.\n";
+
+std::string Usage() { return veld::UsageText("veld-run", kUsageForms) + kUsageNotes; }
 
 // Longest virtual time a script may name: far beyond any run, far below overflow.
 constexpr double kMaxSeconds = 1e7;
@@ -79,6 +78,7 @@ struct Options {
   std::optional<fs::path> playdemo;
   bool timedemo = false;
   std::string program;
+  enum class Answer { None, Help, Version } answer = Answer::None;
 };
 
 struct UsageError {
@@ -231,6 +231,10 @@ Options ParseArgs(int argc, char** argv) {
   ArgReader in(argc, argv);
   while (!in.Done()) {
     const std::string& arg = in.Next();
+    if (arg == "--help" || arg == "--version") {
+      o.answer = arg == "--help" ? Options::Answer::Help : Options::Answer::Version;
+      return o;
+    }
     if (ReadOption(arg, in, o, dir, clock)) continue;
     if (arg.starts_with("-")) throw UsageError{"unknown option " + arg};
     if (!o.program.empty()) throw UsageError{"one program only"};
@@ -246,8 +250,8 @@ Options ParseArgs(int argc, char** argv) {
   if (dir) o.dir = *dir;
   o.clock_centis = clock.value_or(0);
   std::optional<veld::Language> language =
-      veld::ChooseLanguage(o.lang ? o.lang->c_str() : nullptr, std::getenv("VELD_LANG"));
-  if (!language) throw UsageError{"--lang and VELD_LANG take ja or en"};
+      veld::ProgramLanguage("veld-run", o.lang ? o.lang->c_str() : nullptr);
+  if (!language) throw UsageError{"--lang takes ja or en"};
   o.language = *language;
   return o;
 }
@@ -448,8 +452,14 @@ int main(int argc, char** argv) {
   try {
     options = ParseArgs(argc, argv);
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "veld-run: %s\n%s", e.reason.c_str(), kUsage);
+    std::fprintf(stderr, "veld-run: %s\n%s", e.reason.c_str(), Usage().c_str());
     return 2;
+  }
+  if (options.answer != Options::Answer::None) {
+    const std::string answer =
+        options.answer == Options::Answer::Help ? Usage() : veld::VersionLine("veld-run") + "\n";
+    std::fputs(answer.c_str(), stdout);
+    return 0;
   }
   std::string error;
   if (!options.play && options.dir.empty()) {

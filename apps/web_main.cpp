@@ -23,6 +23,7 @@
 #include "platform/host/web/web_host.h"
 #include "platform/host/web/web_page.h"
 #include "platform/host/web/web_playback.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 
@@ -122,8 +123,11 @@ EMSCRIPTEN_KEEPALIVE void veld_web_stop_demo() {
 namespace {
 
 veld::Language PageLanguage() {
-  // The page's language switch sets VELD_LANG before the module starts.
-  return veld::ChooseLanguage(nullptr, std::getenv("VELD_LANG")).value_or(veld::Language::Japanese);
+  // The page's language switch sets VELD_LANG before the module starts. Only
+  // it counts: the module's locale variables are made up by its runtime.
+  veld::LanguageSources sources;
+  sources.veld_lang = std::getenv("VELD_LANG");
+  return veld::ChooseLanguage(sources).language;
 }
 
 // The programs from the title, recorded from the start, until the chain

@@ -1,21 +1,23 @@
 // VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
-// with the one it is named after (VELD_FIRST_PROGRAM), in a window.
-//   PROGRAM [--lang ja|en] [--record DEMO | --playdemo DEMO | --timedemo DEMO]
-// `--lang en` (or VELD_LANG=en) plays in English; the flag wins.
+// with the one it is named after (VELD_FIRST_PROGRAM), in a window. The
+// command line's forms are in apps/usage/window.txt.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "apps/command_line.h"
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "apps/usage/window.h"
 #include "apps/window_icon.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
@@ -36,16 +38,16 @@ constexpr auto kFarewellShown = std::chrono::seconds(3);
 // across program switches, and the desktop entry (StartupWMClass) names it.
 constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWindowIconSize};
 
-constexpr const char* kUsage =
-    "usage: " VELD_FIRST_PROGRAM
-    " [--lang ja|en] [--record DEMO] | --playdemo DEMO | --timedemo DEMO\n";
-
 struct Options {
-  enum class Mode { Play, Record, PlayDemo, TimeDemo } mode = Mode::Play;
+  enum class Mode { Play, Record, PlayDemo, TimeDemo, Help, Version } mode = Mode::Play;
   fs::path file;
   std::optional<veld::Demo> demo;  // to play, read before the window opens
   const char* lang = nullptr;      // --lang's value, if given
   veld::Language language = veld::Language::Japanese;
+};
+
+struct UsageError {
+  std::string reason;
 };
 
 void Say(const std::string& line) {
@@ -66,34 +68,40 @@ bool CheckDemoFile(Options& o) {
   return ok;
 }
 
-// One demo option at most, --lang at most once; nothing when the arguments
-// are not one of the usage's forms.
-std::optional<Options> ParseArgs(int argc, char** argv) {
+// --help or --version alone wins; otherwise one demo option at most and
+// --lang at most once, each with its value.
+Options ParseArgs(int argc, char** argv) {
   static constexpr std::pair<std::string_view, Options::Mode> kModes[] = {
       {"--record", Options::Mode::Record},
       {"--playdemo", Options::Mode::PlayDemo},
       {"--timedemo", Options::Mode::TimeDemo}};
   Options o;
   bool moded = false;
-  for (int i = 1; i < argc; i += 2) {
-    if (i + 1 >= argc) return std::nullopt;
-    const std::string_view arg = argv[i];
-    if (arg == "--lang" && !o.lang) {
-      o.lang = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "--version") {
+      o.mode = arg == "--help" ? Options::Mode::Help : Options::Mode::Version;
+      return o;
+    }
+    const auto mode = std::find_if(std::begin(kModes), std::end(kModes),
+                                   [&](const auto& m) { return m.first == arg; });
+    if (arg != "--lang" && mode == std::end(kModes))
+      throw UsageError{(arg.starts_with("-") ? "unknown option " : "unexpected argument ") + arg};
+    if (i + 1 >= argc) throw UsageError{arg + " needs a value"};
+    const char* value = argv[++i];
+    if (arg == "--lang") {
+      if (o.lang) throw UsageError{"--lang given twice"};
+      o.lang = value;
       continue;
     }
-    bool known = false;
-    for (const auto& [name, mode] : kModes)
-      if (arg == name && !moded) {
-        o.mode = mode;
-        o.file = argv[i + 1];
-        moded = known = true;
-      }
-    if (!known) return std::nullopt;
+    if (moded) throw UsageError{"one of --record, --playdemo and --timedemo only"};
+    o.mode = mode->second;
+    o.file = value;
+    moded = true;
   }
   // A demo plays back in the language it was recorded in.
   const bool playback = o.mode == Options::Mode::PlayDemo || o.mode == Options::Mode::TimeDemo;
-  if (playback && o.lang) return std::nullopt;
+  if (playback && o.lang) throw UsageError{"a demo's playback takes no --lang"};
   return o;
 }
 
@@ -110,16 +118,24 @@ struct SoundStop {
   ~SoundStop() { host.StopSound(); }
 };
 
+// After a fatal error the last screen stays until a key; the window's title
+// says why, and what the key does.
+void ShowFatal(veld::SdlHost& host, const veld::FatalError& error, veld::Language language) {
+  const std::string report = veld::ErrorReport(error);
+  std::fprintf(stderr, "%s\n", report.c_str());
+  const char* close =
+      language == veld::Language::English ? "press a key to close" : "キーを押すと閉じます";
+  host.ShowNote(report + " — " + close);
+  host.ShowUntilKey(std::nullopt);
+}
+
 int ShowEnd(veld::SdlHost& host, const veld::Platform& platform, const veld::ShellResult& result) {
   switch (result.how) {
     case veld::ShellResult::How::Ended:
       WriteTextLayer(platform.screen);
       host.ShowUntilKey(kFarewellShown);
       return 0;
-    case veld::ShellResult::How::Fatal:
-      std::fprintf(stderr, "%s\n", veld::ErrorReport(result.error).c_str());
-      host.ShowUntilKey(std::nullopt);
-      return 1;
+    case veld::ShellResult::How::Fatal: ShowFatal(host, result.error, platform.language); return 1;
     case veld::ShellResult::How::Closed:
     case veld::ShellResult::How::TimeLimit: break;
   }
@@ -205,25 +221,45 @@ int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
     case Options::Mode::Record: return Record(host, game_dir, o.file, o.language);
     case Options::Mode::PlayDemo: return PlayDemo(host, game_dir, *o.demo, o.file, false);
     case Options::Mode::TimeDemo: return PlayDemo(host, game_dir, *o.demo, o.file, true);
+    case Options::Mode::Help:
+    case Options::Mode::Version: break;  // answered before any window opens
   }
   return 1;
+}
+
+std::string Usage() { return veld::UsageText(VELD_FIRST_PROGRAM, kUsageForms); }
+
+// The options and the language, or nothing when the command line has been
+// answered (--help, --version) or refused, with the exit status.
+std::optional<Options> ReadCommandLine(int argc, char** argv, int& status) {
+  Options o;
+  try {
+    o = ParseArgs(argc, argv);
+    if (o.mode != Options::Mode::Help && o.mode != Options::Mode::Version) {
+      std::optional<veld::Language> language = veld::ProgramLanguage(VELD_FIRST_PROGRAM, o.lang);
+      if (!language) throw UsageError{"--lang takes ja or en"};
+      o.language = *language;
+      return o;
+    }
+  } catch (const UsageError& e) {
+    Say(e.reason);
+    std::fprintf(stderr, "%s", Usage().c_str());
+    status = 2;
+    return std::nullopt;
+  }
+  const std::string answer =
+      o.mode == Options::Mode::Help ? Usage() : veld::VersionLine(VELD_FIRST_PROGRAM) + "\n";
+  std::fputs(answer.c_str(), stdout);
+  status = 0;
+  return std::nullopt;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::optional<Options> options = ParseArgs(argc, argv);
-  if (!options) {
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
-  }
-  std::optional<veld::Language> language =
-      veld::ChooseLanguage(options->lang, std::getenv("VELD_LANG"));
-  if (!language) {
-    std::fprintf(stderr, "%s: --lang and VELD_LANG take ja or en\n", VELD_FIRST_PROGRAM);
-    return 2;
-  }
-  options->language = *language;
+  int status = 0;
+  std::optional<Options> options = ReadCommandLine(argc, argv, status);
+  if (!options) return status;
   try {
     if (!CheckDemoFile(*options)) return 1;
     std::string error;

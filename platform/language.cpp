@@ -1,6 +1,32 @@
 #include "platform/language.h"
 
 namespace veld {
+namespace {
+
+bool IsSet(const char* value) { return value && *value; }
+
+// LANGUAGE's first entry that is not empty; empty when it has none.
+std::string_view FirstEntry(std::string_view list) {
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    const std::string_view entry = list.substr(0, colon);
+    if (!entry.empty()) return entry;
+    if (colon == std::string_view::npos) break;
+    list.remove_prefix(colon + 1);
+  }
+  return {};
+}
+
+// The locale the messages follow, as gettext looks for it.
+std::string_view MessagesLocale(const LanguageSources& s) {
+  if (IsSet(s.language))
+    if (std::string_view entry = FirstEntry(s.language); !entry.empty()) return entry;
+  for (const char* value : {s.lc_all, s.lc_messages, s.lang})
+    if (IsSet(value)) return value;
+  return {};
+}
+
+}  // namespace
 
 std::optional<Language> ParseLanguage(std::string_view name) {
   if (name == "ja") return Language::Japanese;
@@ -8,10 +34,27 @@ std::optional<Language> ParseLanguage(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<Language> ChooseLanguage(const char* flag, const char* environment) {
-  if (flag) return ParseLanguage(flag);
-  if (environment && *environment) return ParseLanguage(environment);
-  return Language::Japanese;
+// language[_territory][.codeset][@modifier]
+Language LocaleLanguage(std::string_view locale) {
+  const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+  const bool original = code == "ja" || code == "C" || code == "POSIX";
+  return original ? Language::Japanese : Language::English;
+}
+
+LanguageChoice ChooseLanguage(const LanguageSources& s) {
+  if (s.flag) {
+    std::optional<Language> flagged = ParseLanguage(s.flag);
+    if (!flagged) return {Language::Japanese, LanguageChoice::Fault::BadFlag};
+    return {*flagged, LanguageChoice::Fault::None};
+  }
+  LanguageChoice choice;
+  if (IsSet(s.veld_lang)) {
+    if (std::optional<Language> named = ParseLanguage(s.veld_lang)) return {*named};
+    choice.fault = LanguageChoice::Fault::BadVeldLang;
+  }
+  const std::string_view locale = MessagesLocale(s);
+  choice.language = locale.empty() ? Language::Japanese : LocaleLanguage(locale);
+  return choice;
 }
 
 }  // namespace veld

@@ -1,7 +1,9 @@
 #include "platform/host/sdl.h"
 
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/errors.h"
@@ -184,6 +186,17 @@ void SdlHost::SaveScreenshot() {
     std::fprintf(stderr, "screenshot could not be saved in %s\n",
                  platform_->system.Directory().string().c_str());
   }
+}
+
+void SdlHost::ShowNote(const std::string& note) {
+  // On X11 SDL converts a title by the C library's character type, and the
+  // C locale the programs run in holds nothing past Latin-1, so a note in
+  // Japanese (or the dash) would never reach the title bar. The title is
+  // UTF-8, converted as such; the locale is then put back.
+  const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  display_->SetTitle(std::string(SdlDisplay::kTitle) + " — " + note);
+  std::setlocale(LC_CTYPE, locale.c_str());
 }
 
 void SdlHost::ShowUntilKey(std::optional<std::chrono::milliseconds> limit) {

@@ -41,6 +41,8 @@ class SdlHost final : public Host {
   // For recording a demo, before the Platform attaches: play ticks then
   // reach the programs only inside Pump and WaitTick (deferred_ticks.h).
   void DeferTicks() { sound_.DeferTicks(); }
+  // Says `note` in the window's title, after the game's name.
+  void ShowNote(const std::string& note);
   // After a run: keeps showing the screen until a key, a close of the window
   // or `limit` (none: no limit).
   void ShowUntilKey(std::optional<std::chrono::milliseconds> limit);

@@ -115,8 +115,8 @@ bool SdlDisplay::Failed(std::string* error) {
 // Hidden until the renderer is settled, so a second try shows no flash.
 bool SdlDisplay::CreateWindowAndRenderer(Uint32 renderer_flags) {
   int scale = DefaultScale();
-  window_ = SDL_CreateWindow("VELDRAKE", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kWidth * scale, kHeight * scale,
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                             kHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
   if (renderer_) frame_ = CreateTexture(SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);

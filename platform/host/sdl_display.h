@@ -26,6 +26,8 @@ struct WindowIdentity {
 
 class SdlDisplay {
  public:
+  static constexpr const char* kTitle = "VELDRAKE";  // the window's, for all three programs
+
   // Opens the window at the largest whole multiple of 640 x 400 that fits
   // the desktop; nullptr and a message when there is no display.
   static std::unique_ptr<SdlDisplay> Open(const WindowIdentity& identity, std::string* error);
@@ -38,6 +40,7 @@ class SdlDisplay {
   void Show(const Screen& screen);
   // The window needs drawing again (exposed, resized, ...).
   void Invalidate() { dirty_ = window_changed_ = true; }
+  void SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
   void ToggleFullscreen();
   void ToggleAspect();
   // The picture last shown, 640 x 400 0xAARRGGBB words.

@@ -191,7 +191,8 @@ def text_pixels(rgb, stride):
 
 def reference_title(native, folder):
     path = os.path.join(folder, "title.png")
-    subprocess.run([os.path.join(native, "game", "veld-run"), "--shot", f"0.5={path}",
+    # In Japanese, as the page plays unless told otherwise.
+    subprocess.run([os.path.join(native, "game", "veld-run"), "--lang", "ja", "--shot", f"0.5={path}",
                     "--until", "0.6", "VELDOPEN"], check=True, capture_output=True, timeout=60)
     width, height, rgb = read_png_rgb(path)
     if (width, height) != (WIDTH, HEIGHT):
@@ -799,8 +800,9 @@ def native_error(native, folder, contents):
         shutil.copy(os.path.join(native, "game", name), game)
     with open(os.path.join(game, "VELDRAKE.CFG"), "wb") as f:
         f.write(contents)
-    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--dir", game, "--key", "1= ",
-                          "--until", "5", "VELDOPEN"], capture_output=True, text=True, timeout=60)
+    run = subprocess.run([os.path.join(native, "game", "veld-run"), "--dir", game, "--lang", "ja",
+                          "--key", "1= ", "--until", "5", "VELDOPEN"],
+                         capture_output=True, text=True, timeout=60)
     for line in run.stderr.splitlines():
         if "fatal: " in line:
             # The report names the file first; the screen shows the machine's message alone.

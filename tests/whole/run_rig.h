@@ -1,5 +1,5 @@
-// Runs build/game/veld-run as a separate process in a scratch copy of the
-// game directory, and reads back what it wrote.
+// Runs the built programs (veld-run mostly) as separate processes in a
+// scratch copy of the game directory, and reads back what they wrote.
 #pragma once
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 
 struct RunOutcome {
   int status = -1;  // exit status; -1 when the process did not exit by itself
+  std::string out;  // what it wrote on standard output
   std::string err;  // what it wrote on standard error
 };
 
@@ -44,6 +46,12 @@ inline std::string TrimRight(std::string s) {
   return s;
 }
 
+// In a child about to exec: `fd` writes to `file`.
+inline void Redirect(const fs::path& file, int fd) {
+  int opened = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  dup2(opened, fd);
+}
+
 // A scratch game directory holding copies of the built data files.
 class GameDirRig : public ::testing::Test {
  protected:
@@ -53,8 +61,10 @@ class GameDirRig : public ::testing::Test {
         fs::copy_file(e.path(), dir_ / e.path().filename());
   }
 
-  // VELD_LANG of the runs; empty: not set.
-  std::string lang_env_;
+  // The variables that choose the runs' language: VELD_LANG and the
+  // locale's; those not named here are unset. The C locale unless a test
+  // says otherwise, so the runs speak Japanese whatever the machine's locale.
+  std::map<std::string, std::string> lang_env_ = {{"LANG", "C"}};
 
   fs::path In(const std::string& name) const { return dir_ / name; }
 
@@ -62,21 +72,23 @@ class GameDirRig : public ::testing::Test {
   // is false) and the working directory there too.
   RunOutcome Run(std::vector<std::string> args, bool with_dir = true) const {
     if (with_dir) args.insert(args.begin(), {"--dir", dir_.Path().string()});
-    args.insert(args.begin(), std::string(VELD_GAME_DIR) + "/veld-run");
-    fs::path err = dir_ / "stderr.txt";
+    return RunProgram("veld-run", std::move(args));
+  }
+
+  // Runs one of the built programs with `args`, in the scratch directory.
+  RunOutcome RunProgram(const std::string& program, std::vector<std::string> args) const {
+    args.insert(args.begin(), std::string(VELD_GAME_DIR) + "/" + program);
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
     pid_t pid = fork();
     if (pid == 0) {
-      int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(fd, 2);
+      Redirect(out, 1);
+      Redirect(err, 2);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
-      dup2(null, 1);
       if (chdir(dir_.Path().c_str()) != 0) _exit(127);
-      // The player's own VELD_LANG must not choose for the tests.
-      if (lang_env_.empty())
-        unsetenv("VELD_LANG");
-      else
-        setenv("VELD_LANG", lang_env_.c_str(), 1);
+      for (const char* name : {"VELD_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        unsetenv(name);
+      for (const auto& [name, value] : lang_env_) setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -87,7 +99,9 @@ class GameDirRig : public ::testing::Test {
     waitpid(pid, &wstatus, 0);
     RunOutcome outcome;
     outcome.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    outcome.out = ReadFile(out);
     outcome.err = ReadFile(err);
+    fs::remove(out);
     fs::remove(err);
     return outcome;
   }

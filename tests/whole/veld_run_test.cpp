@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -133,37 +134,50 @@ TEST_F(VeldRun, MissingConfigurationIsFatalAndCreatesNoFile) {
   EXPECT_FALSE(fs::exists(In("VELDRAKE.CFG")));
 }
 
-// The flag wins over VELD_LANG; the screen shows the machine's message
-// alone, standard error names the file too.
-TEST_F(VeldRun, TheLanguageComesFromTheFlagOrTheEnvironment) {
+// The flag wins over VELD_LANG, which wins over the locale; a VELD_LANG
+// that names no language is passed over with a warning. The screen shows the
+// machine's message alone, standard error names the file too.
+TEST_F(VeldRun, TheLanguageComesFromTheFlagTheEnvironmentOrTheLocale) {
   struct Case {
     std::vector<std::string> flag;
-    const char* env;
+    std::map<std::string, std::string> env;
     const char* farewell;
     const char* error;
   };
   const char* ja_error = "ファイルが見つかりません(ERR=53)";
   const char* en_error = "The file does not exist (ERR=53)";
+  const char* ja_farewell = "おつかれさまでした...。";
+  const char* en_farewell = "Good work. Thank you...";
   const Case cases[] = {
-      {{}, "", "おつかれさまでした...。", ja_error},
-      {{"--lang", "en"}, "", "Good work. Thank you...", en_error},
-      {{}, "en", "Good work. Thank you...", en_error},
-      {{"--lang", "ja"}, "en", "おつかれさまでした...。", ja_error},
+      {{}, {}, ja_farewell, ja_error},
+      {{}, {{"LANG", "C"}}, ja_farewell, ja_error},
+      {{}, {{"LANG", "en_US.UTF-8"}}, en_farewell, en_error},
+      {{}, {{"LANGUAGE", "ja"}, {"LC_ALL", "en_GB.UTF-8"}}, ja_farewell, ja_error},
+      {{"--lang", "en"}, {{"LANG", "C"}}, en_farewell, en_error},
+      {{}, {{"VELD_LANG", "en"}, {"LANG", "C"}}, en_farewell, en_error},
+      {{}, {{"VELD_LANG", "fr"}, {"LANG", "en_US.UTF-8"}}, en_farewell, en_error},
+      {{"--lang", "ja"}, {{"VELD_LANG", "en"}, {"LANG", "en_US.UTF-8"}}, ja_farewell, ja_error},
   };
   for (const Case& c : cases) {
-    const std::string shown =
-        std::string("VELD_LANG=") + c.env + " " + (c.flag.empty() ? "" : c.flag[1]);
+    std::string shown = c.flag.empty() ? "" : c.flag[1];
+    for (const auto& [name, value] : c.env) shown += " " + name + "=" + value;
+    const bool bad_env = c.env.contains("VELD_LANG") && c.env.at("VELD_LANG") == "fr";
     lang_env_ = c.env;
     std::vector<std::string> args = c.flag;
     for (const char* a : {"--key", "1=E", "--text", "farewell.txt", "VELDOPEN"}) args.push_back(a);
-    ASSERT_EQ(Run(args).status, 0) << shown;
+    RunOutcome run = Run(args);
+    ASSERT_EQ(run.status, 0) << shown;
     EXPECT_EQ(TrimRight(ReadLines(In("farewell.txt")).at(0)), c.farewell) << shown;
+    EXPECT_EQ(run.err.starts_with("veld-run: VELD_LANG=fr is no language (ja or en): the locale "
+                                  "decides\n"),
+              bad_env)
+        << shown << ": " << run.err;
 
     fs::rename(In("VELDRAKE.CFG"), In("saved.cfg"));
     args = c.flag;
     for (const char* a : {"--key", "1= ", "--until", "3", "--text", "error.txt", "VELDOPEN"})
       args.push_back(a);
-    RunOutcome run = Run(args);
+    run = Run(args);
     fs::rename(In("saved.cfg"), In("VELDRAKE.CFG"));
     EXPECT_EQ(run.status, 1) << shown;
     EXPECT_THAT(run.err, HasSubstr(std::string("veld-run: fatal: VELDRAKE.CFG: ") + c.error + "\n"))

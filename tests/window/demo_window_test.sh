@@ -13,33 +13,11 @@
 set -euo pipefail
 game=$1
 here=$(dirname "$0")
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-# Xvfb takes a free display number itself and writes it once it accepts
-# connections, so two of these tests (the two build trees') can start at once.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=":$(cat "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-# In the sanitizer build the window's system libraries (D-Bus, the X and GL
-# drivers) leak a little at exit; the programs' own code is leak-checked by
-# the headless tests.
-window_env=(env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0")
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+window_tools=python3
+. "$here/virtual_display.sh"
+# The demo is recorded in Japanese, whatever the machine's locale.
+unset VELD_LANG LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C
 
 # A failed run keeps its demo for a look.
 fail() {
@@ -51,24 +29,7 @@ fail() {
   exit 1
 }
 
-# The window, once shown: the host may make its window twice while it picks
-# a renderer.
-window=""
-wait_window() {
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name VELDRAKE 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  sleep 0.5
-}
-
-mkdir "$work/game"
-for f in "$game"/*; do
-  case "$(basename "$f")" in *.PNG | *.png | *.wav | VELDRAKE.CFG) ;; *) if [ -f "$f" ]; then cp "$f" "$work/game/"; fi ;; esac
-done
-printf '13\r\n0\r\n4\r\n0\r\n' >"$work/game/VELDRAKE.CFG"
+copy_game "$game"
 
 "${window_env[@]}" "$work/game/VELDOPEN" --record "$work/window.dem" >"$work/out.txt" 2>"$work/err.txt" &
 program=$!

@@ -1,0 +1,13 @@
+# Writes a program's usage forms (one of the .txt files here) into a C++
+# header as the string kUsageForms, so the program prints the text the
+# manual page's synopsis is made from.
+#   cmake -DIN=FORMS.txt -DOUT=HEADER.h -P usage_header.cmake
+file(READ ${IN} forms)
+get_filename_component(name ${IN} NAME)
+file(WRITE ${OUT} "// Made from apps/usage/${name} by usage_header.cmake.
+#pragma once
+
+#include <string_view>
+
+inline constexpr std::string_view kUsageForms = R\"usage(${forms})usage\";
+")
