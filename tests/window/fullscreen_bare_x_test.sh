@@ -8,43 +8,16 @@
 set -euo pipefail
 game=$1
 here=$(dirname "$0")
-for tool in Xvfb xdotool xwininfo xwd xwdtopnm python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
+window_tools="xwininfo xwd xwdtopnm python3"
+window_screen=1920x1080
+. "$here/virtual_display.sh"
 
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=":$(cat "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-
-mkdir "$work/game"
-for f in "$game"/VELD*; do [ -f "$f" ] && cp "$f" "$work/game/"; done
-rm -f "$work"/game/*.PNG
-printf '13\r\n0\r\n4\r\n0\r\n' >"$work/game/VELDRAKE.CFG"
-"$work/game/VELDOPEN" >"$work/out.txt" 2>"$work/err.txt" &
+copy_game "$game"
+"${window_env[@]}" "$work/game/VELDOPEN" >"$work/out.txt" 2>"$work/err.txt" &
 program=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name VELDRAKE 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+wait_window
 [ -n "$window" ] || { echo "FAIL: no window: $(cat "$work/err.txt")"; exit 1; }
-sleep 1
+sleep 0.5
 
 # Prints X,Y WIDTHxHEIGHT as the X server has the window.
 geometry() {

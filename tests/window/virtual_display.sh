@@ -3,8 +3,9 @@
 # card is needed. Leaves $work (a scratch folder), $window_env (the command
 # prefix the window programs run under) and wait_window; $program, when
 # set, is a program to stop at the end. Exits 77 (skipped) when Xvfb,
-# xdotool or a tool the test names in $window_tools is missing.
-#   [window_tools="TOOL..."] . virtual_display.sh
+# xdotool or a tool the test names in $window_tools is missing. The screen
+# is 1280 x 1024 unless $window_screen names another WIDTHxHEIGHT.
+#   [window_tools="TOOL..."] [window_screen=WxH] . virtual_display.sh
 for tool in Xvfb xdotool ${window_tools:-}; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
@@ -15,7 +16,7 @@ done
 work=$(mktemp -d)
 # Xvfb takes a free display number itself and writes it once it accepts
 # connections, so two of these tests (the two build trees') can start at once.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${window_screen:-1280x1024}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 program=""
 cleanup() {
