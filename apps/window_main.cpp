@@ -33,8 +33,9 @@ namespace fs = std::filesystem;
 constexpr auto kFarewellShown = std::chrono::seconds(3);
 
 // One class for the three programs, whichever starts: they share one window
-// across program switches, and the desktop entry (StartupWMClass) names it.
-constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWindowIconSize};
+// across program switches, and the desktop entry is named after it.
+constexpr veld::WindowIdentity kWindow{VELD_APP_ID, "VELDRAKE", veld::kWindowIcon,
+                                       veld::kWindowIconSize};
 
 constexpr const char* kUsage =
     "usage: " VELD_FIRST_PROGRAM

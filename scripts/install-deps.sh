@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the window and the
 # Debian package need (dpkg-dev for its library scan; file, lintian,
-# desktop-file-utils and man-db for its checks; a virtual X display,
+# desktop-file-utils, appstream and man-db for its checks; a virtual X display,
 # xdotool and python3 for the window's demo test), and any further packages
 # named as arguments (the browser build's, say).
 set -euo pipefail
@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
-  dpkg-dev file lintian desktop-file-utils man-db
+  dpkg-dev file lintian desktop-file-utils appstream man-db
   xvfb xdotool python3
   "$@"
 )

@@ -16,10 +16,13 @@ namespace veld {
 
 class Screen;
 
-// How the desktop knows the window: by its class, which the desktop entry
-// names, and by its icon, `icon_size` square of 0xAARRGGBB words.
+// How the desktop knows the window: by its class (the X11 WM_CLASS and the
+// Wayland app id), which is the desktop entry's file name without .desktop;
+// by its name, the window's title and what sound mixers show; and by its
+// icon, `icon_size` square of 0xAARRGGBB words.
 struct WindowIdentity {
-  const char* wm_class;
+  const char* app_id;
+  const char* name;
   const uint32_t* icon;
   int icon_size;
 };
