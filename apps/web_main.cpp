@@ -122,7 +122,8 @@ EMSCRIPTEN_KEEPALIVE void veld_web_stop_demo() {
 namespace {
 
 veld::Language PageLanguage() {
-  // The page's language switch sets VELD_LANG before the module starts.
+  // The page sets VELD_LANG before the module starts: the language chosen
+  // with its switch, or else the browser's (Japanese or English).
   return veld::ChooseLanguage(nullptr, std::getenv("VELD_LANG")).value_or(veld::Language::Japanese);
 }
 
