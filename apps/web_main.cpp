@@ -123,8 +123,9 @@ EMSCRIPTEN_KEEPALIVE void veld_web_stop_demo() {
 namespace {
 
 veld::Language PageLanguage() {
-  // The page's language switch sets VELD_LANG before the module starts. Only
-  // it counts: the module's locale variables are made up by its runtime.
+  // The page sets VELD_LANG before the module starts: the language chosen
+  // with its switch, or else the browser's (Japanese or English). Only it
+  // counts: the module's locale variables are made up by its runtime.
   veld::LanguageSources sources;
   sources.veld_lang = std::getenv("VELD_LANG");
   return veld::ChooseLanguage(sources).language;

@@ -35,8 +35,9 @@ namespace fs = std::filesystem;
 constexpr auto kFarewellShown = std::chrono::seconds(3);
 
 // One class for the three programs, whichever starts: they share one window
-// across program switches, and the desktop entry (StartupWMClass) names it.
-constexpr veld::WindowIdentity kWindow{"VELDOPEN", veld::kWindowIcon, veld::kWindowIconSize};
+// across program switches, and the desktop entry is named after it.
+constexpr veld::WindowIdentity kWindow{VELD_APP_ID, "VELDRAKE", veld::kWindowIcon,
+                                       veld::kWindowIconSize};
 
 struct Options {
   enum class Mode { Play, Record, PlayDemo, TimeDemo, Help, Version } mode = Mode::Play;

@@ -4,12 +4,13 @@
 # and plays the unpacked copy from an unrelated working directory, as an
 # installed package plays (installed_copy_checks.sh): the programs find
 # their data relative to their own folder. Then lintian, where it is.
-#   deb_package_test.sh CPACK BUILD_DIR VERSION
+#   deb_package_test.sh CPACK BUILD_DIR VERSION APP_ID
 # Exits 77 (skipped) without dpkg-deb and dpkg-shlibdeps.
 set -eu
 cpack=$1
 build=$2
 version=$3
+app_id=$4
 here=$(cd "$(dirname "$0")" && pwd)
 for tool in dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || {
@@ -40,7 +41,7 @@ dpkg-deb -x "$deb" "$root"
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for f in games/VELDOPEN games/VELDRAKE games/VELDFINI games/veld-run \
-    share/applications/veldrake.desktop share/man/man6/VELDOPEN.6.gz share/man/man6/veld-run.6.gz \
+    share/man/man6/VELDOPEN.6.gz share/man/man6/veld-run.6.gz \
     share/doc/veldrake/copyright share/doc/veldrake/changelog.gz; do
   [ -f "$root/usr/$f" ] || fail "/usr/$f not in the package"
 done
@@ -61,12 +62,13 @@ for program in VELDOPEN VELDRAKE VELDFINI veld-run; do
   file "$root/usr/games/$program" | grep -q ', stripped' || fail "$program is not stripped"
   if readelf -d "$root/usr/games/$program" | grep -Eq 'RPATH|RUNPATH'; then fail "$program has an rpath"; fi
 done
-entry=$root/usr/share/applications/veldrake.desktop
-grep -qx 'Exec=/usr/games/VELDOPEN' "$entry" || fail "the desktop entry does not start /usr/games/VELDOPEN"
-grep -qx 'StartupWMClass=VELDOPEN' "$entry" || fail "the desktop entry names no window class VELDOPEN"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$entry" || fail "the desktop entry is not valid"
-fi
+check_desktop_files "$root/usr/share" "$app_id" /usr/games "$work"
+# The store listing's newest release is the changelog's latest entry.
+gzip -dc "$root/usr/share/doc/veldrake/changelog.gz" >"$work/changelog"
+day=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F)
+grep -m1 '<release ' "$root/usr/share/metainfo/$app_id.metainfo.xml" |
+  grep -qF "<release version=\"$version\" date=\"$day\">" ||
+  fail "the store listing's newest release is not $version of $day"
 check_shipped_data "$build" "$root/usr/share/games/veldrake"
 
 play_installed_copy "$root/usr/games" "$root/usr/share/games/veldrake" "$work"

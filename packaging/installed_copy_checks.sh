@@ -1,6 +1,7 @@
 # The checks an installed copy must pass, however it was installed (sourced
 # by installed_copy_test.sh and deb_package_test.sh, which define fail).
 #   check_shipped_data BUILD_DIR SHIPPED
+#   check_desktop_files SHARE ID BIN WORK
 #   play_installed_copy BIN SHIPPED WORK
 crlf=$(printf '\r')
 
@@ -14,6 +15,34 @@ check_shipped_data() {
   done
   [ "$(cat "$2/VELDRAKE.CFG")" = "$(printf '13%s\n0%s\n4%s\n0%s' "$crlf" "$crlf" "$crlf" "$crlf")" ] ||
     fail "the shipped settings are not 13, 0, 4, 0"
+}
+
+# The desktop entry and the store listing in SHARE (PREFIX/share), both named
+# ID: the entry starts VELDOPEN in BIN, in either language from its actions,
+# and names the window's class ID; the listing launches the entry. Both must
+# pass their validators, where they are here.
+check_desktop_files() {
+  entry=$1/applications/$2.desktop
+  listing=$1/metainfo/$2.metainfo.xml
+  [ -f "$entry" ] || fail "no desktop entry $2.desktop"
+  [ -f "$listing" ] || fail "no store listing $2.metainfo.xml"
+  for line in "Exec=$3/VELDOPEN" "Exec=$3/VELDOPEN --lang en" "Exec=$3/VELDOPEN --lang ja" \
+      "StartupWMClass=$2"; do
+    grep -qxF "$line" "$entry" || fail "the desktop entry has no line $line"
+  done
+  if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+  fi
+  if command -v appstreamcli >/dev/null; then
+    # validate-tree looks in ROOT/usr/share, and there finds the entry the
+    # listing launches.
+    mkdir "$4/tree"
+    ln -s "$(dirname "$1")" "$4/tree/usr"
+    appstreamcli validate-tree --pedantic --strict --no-net "$4/tree" ||
+      fail "the store listing is not valid (above)"
+  else
+    echo "appstreamcli not here: the store listing is not validated"
+  fi
 }
 
 # Plays the programs in BIN from an unrelated working directory, with a

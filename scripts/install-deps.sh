@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the window and the
 # Debian package need (dpkg-dev for its library scan; file, lintian,
-# desktop-file-utils and man-db for its checks; a virtual X display,
+# desktop-file-utils, appstream and man-db for its checks; a virtual X display,
 # xdotool and python3 for the window's demo test; x11-apps and netpbm for
 # the full-screen test's screenshot; the cross compiler, qemu-user and the
 # arm64 libraries, beside the native ones, for the demos played on 64-bit
@@ -13,7 +13,7 @@ packages=(
   libsdl2-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
-  dpkg-dev file lintian desktop-file-utils man-db
+  dpkg-dev file lintian desktop-file-utils appstream man-db
   xvfb xdotool python3 x11-apps netpbm
   g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 libpng-dev:arm64
   "$@"

@@ -195,7 +195,7 @@ void SdlHost::ShowNote(const std::string& note) {
   // UTF-8, converted as such; the locale is then put back.
   const std::string locale = std::setlocale(LC_CTYPE, nullptr);
   std::setlocale(LC_CTYPE, "C.UTF-8");
-  display_->SetTitle(std::string(SdlDisplay::kTitle) + " — " + note);
+  display_->SetTitle(std::string(display_->Name()) + " — " + note);
   std::setlocale(LC_CTYPE, locale.c_str());
 }
 

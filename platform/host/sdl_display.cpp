@@ -52,11 +52,12 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowIdentity& identity, std::string* error) {
-  // SDL reads the class when the video starts, from this variable (on X11
-  // and Wayland alike) or else from the executable's name, which would give
-  // VELDRAKE and VELDFINI classes no desktop entry names. A class the user
-  // set stays.
-  setenv("SDL_VIDEO_X11_WMCLASS", identity.wm_class, 0);
+  // SDL reads the class when the video starts, from this variable (on X11,
+  // and on Wayland unless SDL_VIDEO_WAYLAND_WMCLASS is set) or else from the
+  // executable's name, which no desktop entry is named after. A class or a
+  // name the user set stays; the name must be set before the sound opens.
+  setenv("SDL_VIDEO_X11_WMCLASS", identity.app_id, 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, identity.name);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
@@ -115,8 +116,8 @@ bool SdlDisplay::Failed(std::string* error) {
 // Hidden until the renderer is settled, so a second try shows no flash.
 bool SdlDisplay::CreateWindowAndRenderer(Uint32 renderer_flags) {
   int scale = DefaultScale();
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                             kHeight * scale,
+  window_ = SDL_CreateWindow(identity_.name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             kWidth * scale, kHeight * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (window_) renderer_ = SDL_CreateRenderer(window_, -1, renderer_flags);
   if (renderer_) frame_ = CreateTexture(SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);

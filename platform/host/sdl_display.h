@@ -16,17 +16,19 @@ namespace veld {
 
 class Screen;
 
-// How the desktop knows the window: by its class, which the desktop entry
-// names, and by its icon, `icon_size` square of 0xAARRGGBB words.
+// How the desktop knows the window: by its class (the X11 WM_CLASS and the
+// Wayland app id), which is the desktop entry's file name without .desktop;
+// by its name, the window's title and what sound mixers show; and by its
+// icon, `icon_size` square of 0xAARRGGBB words.
 struct WindowIdentity {
-  const char* wm_class;
+  const char* app_id;
+  const char* name;
   const uint32_t* icon;
   int icon_size;
 };
 
 class SdlDisplay {
  public:
-  static constexpr const char* kTitle = "VELDRAKE";  // the window's, for all three programs
 
   // Opens the window at the largest whole multiple of 640 x 400 that fits
   // the desktop; nullptr and a message when there is no display.
@@ -41,6 +43,8 @@ class SdlDisplay {
   // The window needs drawing again (exposed, resized, ...).
   void Invalidate() { dirty_ = window_changed_ = true; }
   void SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+  // The name the window shows as its title, for all three programs.
+  const char* Name() const { return identity_.name; }
   void ToggleFullscreen();
   void ToggleAspect();
   // The picture last shown, 640 x 400 0xAARRGGBB words.

@@ -21,6 +21,8 @@ through the DevTools protocol and checks, in one run:
   lost focus: the same overlay;
 - settings surviving a reload; a broken stored VELDRAKE.CFG ending in the
   native build's exact error, and the page's reset of the settings;
+- the language: the browser's until the player chooses with the switch,
+  then the choice, kept in the browser's storage;
 - the farewell and a fatal error, on the canvas in the game's font and in
   the page's text;
 - play without Web Audio, on the timer; no deprecation warning;
@@ -70,6 +72,9 @@ SKIP = 77
 WIDTH, HEIGHT = 640, 400
 # Text rows 6 to 24 hold the title's texts; each row is 16 pixels high.
 TEXT_TOP, TEXT_BOTTOM = 5 * 16, 24 * 16
+# The browser prefers Japanese, so the page plays the original Japanese texts
+# the checks read (PANELS, DIALOG, the farewell ...); check_language varies it.
+BROWSER_LANGUAGES = "ja-JP,ja"
 FLOOR_ONE = "ＦＬＯＯＲ：１"
 PANELS = "操作キー"  # the key-help panel's title: play has begun
 DIALOG = "<<<< 設定変更 >>>>"
@@ -206,7 +211,8 @@ def start_browser(profile):
     args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--no-default-browser-check", "--mute-audio", f"--user-data-dir={profile}",
-            "--remote-debugging-port=0", "--window-size=1400,1000", "about:blank"]
+            "--remote-debugging-port=0", "--window-size=1400,1000",
+            f"--accept-lang={BROWSER_LANGUAGES}", "about:blank"]
     if os.geteuid() == 0:
         args.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
     browser = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -845,20 +851,44 @@ def check_broken_settings(page, native, folder):
     page.evaluate("FS.unlink('/saved/KEEP.TXT'); new Promise(done => FS.syncfs(false, done)).then(() => 1)")
 
 
-def check_language_switch(page):
-    """The page's language switch, kept in the browser's storage, plays the
-    programs in English from the next load, and back in Japanese."""
-    page.evaluate("localStorage.setItem('veld-lang', 'en'), 1")
-    reload(page)
-    if page.evaluate("document.getElementById('lang').value") != "en":
-        raise Failure("the language switch does not show the kept language")
-    page.char_key(" ")
-    wait_text(page, "< Controls >", 20, "the English key panel")
-    page.evaluate("localStorage.setItem('veld-lang', 'ja'), 1")
-    reload(page)
-    start_game(page)
-    wait_text(page, PANELS, 10, "the Japanese key panel after switching back")
-    log("the language switch: English after a reload, and Japanese again")
+LANGUAGE_CASES = [  # the browser's languages, the player's choice, what plays
+    ("en-US,en", None, "en"),
+    ("fr-FR,ja", None, "en"),  # only the first language counts
+    ("ja-JP,en", None, "ja"),
+    ("ja,en", "en", "en"),     # the choice wins over the browser
+    ("en-US,en", "ja", "ja"),
+]
+PLAY_PANELS = {"en": "< Controls >", "ja": PANELS}
+
+
+def set_browser_languages(page, languages):
+    page.call("Emulation.setUserAgentOverride", userAgent=page.evaluate("navigator.userAgent"),
+              acceptLanguage=languages)
+
+
+def check_language(page):
+    """Until the player chooses with the language switch, the programs play
+    in the browser's first language if it is Japanese, in English otherwise,
+    and nothing is kept; from the load after a choice, the choice, kept in
+    the browser's storage, whatever the browser prefers."""
+    for languages, chosen, played in LANGUAGE_CASES:
+        set_browser_languages(page, languages)
+        if chosen:
+            page.evaluate(f"(s => {{ s.value = {json.dumps(chosen)}; "
+                          "s.dispatchEvent(new Event('change')); })(document.getElementById('lang')), 1")
+        else:
+            page.evaluate("localStorage.removeItem('veld-lang'), 1")
+        reload(page)
+        what = f"with the browser's {languages} and {f'{chosen} chosen' if chosen else 'no choice'}"
+        switch = page.evaluate("[document.getElementById('lang').value, localStorage.getItem('veld-lang')]")
+        if switch != [played, chosen]:
+            raise Failure(f"{what}: the switch shows {switch[0]} and keeps {switch[1]}, "
+                          f"not {played} and {chosen}")
+        page.char_key(" ")
+        wait_text(page, PLAY_PANELS[played], 20, f"the key panel in {played} {what}")
+    set_browser_languages(page, BROWSER_LANGUAGES)
+    page.evaluate("localStorage.removeItem('veld-lang'), 1")
+    log(f"the language: the browser's, then the player's choice, in {len(LANGUAGE_CASES)} cases")
 
 
 def check_without_audio(page):
@@ -1444,7 +1474,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     log(f"the demos' checks took {demo_seconds:.1f} s")
     check_fatal_error(page)
     check_broken_settings(page, native, folder)
-    check_language_switch(page)
+    check_language(page)
     check_without_audio(page)
     check_screens(page)
     # Both before the touch controls choose the fastest speed, at which a

@@ -7,11 +7,13 @@
 # still), the death and "y" to play on, a walk, back to the title and the
 # farewell. Then veld-run plays the demo back headless and
 # must find every screen checksum equal; the window plays it too, fast
-# (--timedemo), and at its own pace until Esc ends it.
-#   demo_window_test.sh GAME_DIR
+# (--timedemo), and at its own pace until Esc ends it. The window's class
+# is APP_ID, the desktop entry's name.
+#   demo_window_test.sh GAME_DIR APP_ID
 # Exits 77 (skipped) when Xvfb, xdotool or python3 is missing.
 set -euo pipefail
 game=$1
+app_id=$2
 here=$(dirname "$0")
 window_tools=python3
 . "$here/virtual_display.sh"
@@ -35,6 +37,8 @@ copy_game "$game"
 program=$!
 wait_window
 [ -n "$window" ] || fail "no window: $(cat "$work/err.txt")"
+xdotool search --all --class --classname "^${app_id//./\\.}\$" | grep -qx "$window" ||
+  fail "the window's class is not $app_id"
 
 # key SECONDS_AFTER KEY...
 key() {

@@ -7,7 +7,7 @@
 'use strict';
 
 var Module = {
-  preRun: [function() { ENV.VELD_LANG = Veld.storedLanguage(); }],
+  preRun: [function() { ENV.VELD_LANG = Veld.language(); }],
   print: function(text) { console.log(text); },
   printErr: function(text) { console.warn(text); },
   // The data package the page has fetched already, with its progress.
@@ -917,19 +917,29 @@ var Veld = {
   },
 
   // --- Start --------------------------------------------------------------
-  // The language switch, kept in the browser's storage: the programs read it
-  // as VELD_LANG when the module starts, so a change counts from the next load.
+  // The language the player chose with the switch, kept in the browser's
+  // storage; until he chooses, the browser's first language if it is
+  // Japanese, else English. The programs read it as VELD_LANG when the module
+  // starts, so a change counts from the next load.
   LANG_KEY: 'veld-lang',
-  storedLanguage: function() {
+  language: function() {
+    return Veld.chosenLanguage() || Veld.browserLanguage();
+  },
+  chosenLanguage: function() {
     try {
-      return localStorage.getItem(Veld.LANG_KEY) === 'en' ? 'en' : 'ja';
+      var chosen = localStorage.getItem(Veld.LANG_KEY);
+      return chosen === 'en' || chosen === 'ja' ? chosen : null;
     } catch (err) {
-      return 'ja';
+      return null;
     }
+  },
+  browserLanguage: function() {
+    var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    return /^ja(-|$)/i.test(first) ? 'ja' : 'en';
   },
   setUpLanguage: function() {
     var select = Veld.element('lang');
-    select.value = Veld.storedLanguage();
+    select.value = Veld.language();
     select.addEventListener('change', function() {
       try { localStorage.setItem(Veld.LANG_KEY, select.value); } catch (err) {}
     });
