@@ -27,6 +27,7 @@
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_error.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace veld {
@@ -58,12 +59,6 @@ struct Machine {
   }
   HeadlessHost host;
   Platform platform{host};
-};
-
-// Removes the injected fault whatever way the test ends.
-struct FaultGuard {
-  explicit FaultGuard(ReplaceFault fault) { SetReplaceFault(std::move(fault)); }
-  ~FaultGuard() { SetReplaceFault({}); }
 };
 
 // Empty when the failed write kept the old file whole and alone, else what broke.
@@ -126,7 +121,7 @@ class ConfigFaults : public ::testing::Test {
 // --- An injected failure at each step of the replacement -------------------------
 
 struct StepFault {
-  ReplaceStep step;
+  test::Call step;
   int error;
   const char* what;
 };
@@ -139,7 +134,7 @@ TEST_P(ConfigStepFaults, KeepTheOldFileAndReportDiskFull) {
   const StepFault fault = GetParam();
   Machine machine(dir_.Path());
   {
-    FaultGuard guard([&](ReplaceStep step) { return step == fault.step ? fault.error : 0; });
+    test::FaultyFiles disk(test::FaultyFiles::Nth(fault.step, 1, fault.error));
     EXPECT_EQ(OldFileSurvived(dir_.Path(), machine.WriteError(kNew)), "");
   }
   EXPECT_EQ(ReadConfig(machine.platform.system), kOld);
@@ -147,21 +142,22 @@ TEST_P(ConfigStepFaults, KeepTheOldFileAndReportDiskFull) {
   EXPECT_EQ(ReadConfig(machine.platform.system), kNew);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ConfigStepFaults,
-    ::testing::Values(StepFault{ReplaceStep::Create, EROFS, "ReadOnlyFolder"},
-                      StepFault{ReplaceStep::Create, EACCES, "FolderNotWritable"},
-                      StepFault{ReplaceStep::Write, ENOSPC, "DiskFull"},
-                      StepFault{ReplaceStep::Write, EIO, "WriteError"},
-                      StepFault{ReplaceStep::Sync, EIO, "FlushError"},
-                      StepFault{ReplaceStep::Sync, ENOSPC, "DiskFullOnFlush"},
-                      StepFault{ReplaceStep::Rename, EROFS, "RenameRefused"}),
-    [](const ::testing::TestParamInfo<StepFault>& param) { return std::string(param.param.what); });
+INSTANTIATE_TEST_SUITE_P(Steps, ConfigStepFaults,
+                         ::testing::Values(StepFault{test::Call::Open, EROFS, "ReadOnlyFolder"},
+                                           StepFault{test::Call::Open, EACCES, "FolderNotWritable"},
+                                           StepFault{test::Call::Write, ENOSPC, "DiskFull"},
+                                           StepFault{test::Call::Write, EIO, "WriteError"},
+                                           StepFault{test::Call::Sync, EIO, "FlushError"},
+                                           StepFault{test::Call::Sync, ENOSPC, "DiskFullOnFlush"},
+                                           StepFault{test::Call::Rename, EROFS, "RenameRefused"}),
+                         [](const ::testing::TestParamInfo<StepFault>& param) {
+                           return std::string(param.param.what);
+                         });
 
 TEST_F(ConfigFaults, FailedFirstWriteLeavesNoFile) {
   fs::remove(dir_ / kConfigFileName);
   Machine machine(dir_.Path());
-  FaultGuard guard([](ReplaceStep step) { return step == ReplaceStep::Write ? ENOSPC : 0; });
+  test::FaultyFiles disk(test::FaultyFiles::Nth(test::Call::Write, 1, ENOSPC));
   EXPECT_EQ(machine.WriteError(kNew), 61);
   EXPECT_TRUE(Entries(dir_.Path()).empty());
 }
@@ -214,19 +210,20 @@ TEST_F(ConfigFaults, ReadOnlyGameDirectoryKeepsTheOldFile) {
 // The writing process is killed just before `step`: the old file is whole,
 // the next start reads it, and its next write tidies the crashed one's
 // temporary file away.
-class ConfigCrash : public ConfigFaults, public ::testing::WithParamInterface<ReplaceStep> {};
+class ConfigCrash : public ConfigFaults, public ::testing::WithParamInterface<test::Call> {};
 
-std::string CrashName(const ::testing::TestParamInfo<ReplaceStep>& param) {
-  static const char* const kSteps[] = {"Create", "Write", "Sync", "Rename"};
-  return std::string("Before") + kSteps[static_cast<int>(param.param)];
+std::string CrashName(const ::testing::TestParamInfo<test::Call>& param) {
+  std::string call = test::CallName(param.param);
+  call[0] = static_cast<char>(call[0] - 'a' + 'A');
+  return "Before" + call;
 }
 
 TEST_P(ConfigCrash, LeavesTheOldFileForTheNextStart) {
   pid_t pid = fork();
   if (pid == 0) {
-    const ReplaceStep crash = GetParam();
-    SetReplaceFault([crash](ReplaceStep step) {
-      if (step == crash) raise(SIGKILL);
+    const test::Call crash = GetParam();
+    test::FaultyFiles disk([crash](test::Call call, const std::string&) {
+      if (call == crash) raise(SIGKILL);
       return 0;
     });
     try {
@@ -249,8 +246,7 @@ TEST_P(ConfigCrash, LeavesTheOldFileForTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ConfigCrash,
-                         ::testing::Values(ReplaceStep::Write, ReplaceStep::Sync,
-                                           ReplaceStep::Rename),
+                         ::testing::Values(test::Call::Write, test::Call::Sync, test::Call::Rename),
                          CrashName);
 
 }  // namespace
