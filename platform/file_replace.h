@@ -16,7 +16,8 @@
 namespace veld {
 
 // Returns false when the file could not be replaced, with the first error in
-// `error`; the old file is then untouched and no temporary file is left.
+// `error`; the old file is then untouched and the temporary file removed (or,
+// should that fail too, left unlocked for the next write's clean-up).
 // Temporary files that crashed writers left beside the target are removed;
 // once the new file is in place nothing that clean-up meets is a failure.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,

@@ -3,8 +3,8 @@
 # Debian package need (dpkg-dev for its library scan; file, lintian,
 # desktop-file-utils and man-db for its checks; a virtual X display,
 # xdotool and python3 for the window's demo test; x11-apps and netpbm for
-# the full-screen test's screenshot), and any further packages
-# named as arguments (the browser build's, say).
+# the full-screen test's screenshot; strace for the file-fault test), and
+# any further packages named as arguments (the browser build's, say).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf
   dpkg-dev file lintian desktop-file-utils man-db
-  xvfb xdotool python3 x11-apps netpbm
+  xvfb xdotool python3 x11-apps netpbm strace
   "$@"
 )
 missing=()
