@@ -18,7 +18,7 @@ import tempfile
 
 OLD = b"1\r\n1\r\n7\r\n0\r\n"
 NEW = b"1\r\n1\r\n7\r\n2\r\n"  # the title's hand-over, before the game takes it back
-CRASH = re.compile(r"AddressSanitizer|runtime error|terminate called|filesystem error|"
+CRASH = re.compile(r"Sanitizer|runtime error|terminate called|filesystem error|"
                    r"basic_filebuf|Segmentation|Aborted")
 REPORT = re.compile(r"^veld-run: fatal: (VELDRAKE\.CFG|VELDRAKE\.BGM): (.*) \(shown as ERR=\d+\)$",
                     re.M)
@@ -56,6 +56,13 @@ def fresh_folder(game, root):
     return folder
 
 
+def traced_env():
+    """LeakSanitizer cannot work under ptrace; the untraced tests look for leaks."""
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return env
+
+
 def run(game, folder, on, call, error, nth):
     only = []
     if on:
@@ -64,7 +71,7 @@ def run(game, folder, on, call, error, nth):
         ["strace", "-f", "-qq", "-o", "/dev/null", *only,
          "-e", f"inject={call}:error={error}:when={nth}",
          os.path.join(game, "veld-run"), "--dir", folder, "--key", "1= ", "--until", "2",
-         "VELDOPEN"], capture_output=True, text=True, timeout=300)
+         "VELDOPEN"], capture_output=True, text=True, timeout=300, env=traced_env())
 
 
 def broken(result, folder, error):
