@@ -1,7 +1,7 @@
 #include "data/config.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/errors.h"
@@ -12,9 +12,9 @@ namespace {
 
 [[noreturn]] void ThrowOutOfRange(double value) {
   char digits[32];
-  auto written = std::to_chars(digits, digits + sizeof digits, value);
-  ThrowArgumentError(kConfigFileName, "the number " + std::string(digits, written.ptr) +
-                                          " is out of range of a setting");
+  std::snprintf(digits, sizeof digits, "%.15g", value);
+  ThrowArgumentError(kConfigFileName,
+                     std::string("the number ") + digits + " is out of range of a setting");
 }
 
 // The values are kept in 16-bit variables: a number is rounded to the nearest
