@@ -1,11 +1,12 @@
 #include "apps/game_dir.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "data/config.h"
+#include "platform/file_read.h"
+#include "platform/file_replace.h"
 
 namespace veld {
 namespace {
@@ -23,29 +24,25 @@ bool HoldsGameData(const fs::path& dir) {
   return fs::is_regular_file(dir / kMarkerFile, ec);
 }
 
-std::string Contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A file the programs only read is copied again when it differs from the
-// shipped one; the configuration file only when it is missing.
+// shipped one (or cannot be read); the configuration file only when it is
+// missing.
 bool NeedsCopy(const fs::path& from, const fs::path& to) {
   std::error_code ec;
   if (!fs::exists(to, ec)) return true;
   if (from.filename() == kConfigFileName) return false;
-  return fs::file_size(from, ec) != fs::file_size(to, ec) || Contents(from) != Contents(to);
+  if (fs::file_size(from, ec) != fs::file_size(to, ec)) return true;
+  std::string shipped, copied;
+  return !LoadWholeFile(from, shipped, ec) || !LoadWholeFile(to, copied, ec) || shipped != copied;
 }
 
+// Each copy is written whole under a name of its own and then renamed into
+// place, so programs started at once on a fresh folder never meet a half
+// copy, and one that finds the file already there goes on.
 bool CopyInto(const fs::path& from, const fs::path& to, std::string& error) {
+  std::string contents;
   std::error_code ec;
-  fs::path part = to;
-  part += ".part";
-  fs::copy_file(from, part, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::permissions(part, fs::perms::owner_write, fs::perm_options::add, ec);
-  if (!ec) fs::rename(part, to, ec);
-  if (!ec) return true;
-  fs::remove(part, ec);
+  if (LoadWholeFile(from, contents, ec) && ReplaceFile(to, contents, ec)) return true;
   error = "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
   return false;
 }
@@ -89,10 +86,13 @@ bool SeedGameDirectory(const fs::path& shipped, const fs::path& user, std::strin
     error = "cannot make the game directory " + user.string() + ": " + ec.message();
     return false;
   }
-  for (const fs::directory_entry& entry : fs::directory_iterator(shipped, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    fs::path to = user / entry.path().filename();
-    if (NeedsCopy(entry.path(), to) && !CopyInto(entry.path(), to, error)) return false;
+  // Stepped with an error code: a listing that fails part way is reported,
+  // not thrown.
+  for (fs::directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    fs::path to = user / it->path().filename();
+    if (NeedsCopy(it->path(), to) && !CopyInto(it->path(), to, error)) return false;
   }
   if (ec) error = "cannot read " + shipped.string() + ": " + ec.message();
   return !ec;

@@ -111,11 +111,12 @@ bool FitsInPlane(const PlaneHeader& header) {
 namespace {
 
 // The header, checked, then exactly the data it announces.
-std::string ReadPlaneData(System& system, int& plane, uint16_t& offset) {
+std::string ReadPlaneData(System& system, std::string_view name, int& plane, uint16_t& offset) {
   const PlaneHeader header =
       ParsePlaneHeader(system.ReadBytes(kPlaneFileChannel, kPlaneHeaderSize));
   const std::optional<int> p = PlaneOfSegment(header.segment);
-  if (!p || !FitsInPlane(header)) ThrowArgumentError();
+  if (!p) ThrowArgumentError(name, "the header names no plane");
+  if (!FitsInPlane(header)) ThrowArgumentError(name, "the data passes the end of the plane");
   plane = *p;
   offset = header.offset;
   return system.ReadBytes(kPlaneFileChannel, header.length);
@@ -130,7 +131,7 @@ void LoadPlaneFile(Platform& platform, std::string_view name) {
   uint16_t offset = 0;
   std::string data;
   try {
-    data = ReadPlaneData(system, plane, offset);
+    data = ReadPlaneData(system, name, plane, offset);
   } catch (...) {
     // A bad file still leaves the channel closed behind the error.
     system.CloseFile(kPlaneFileChannel);

@@ -1,5 +1,8 @@
 #include "platform/errors.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/error_texts.h"
 #include "platform/sjis.h"
 
@@ -30,8 +33,9 @@ ErrorText TextOf(int code) {
   }
 }
 
-[[noreturn]] void Throw(int code, std::string_view file) {
-  throw FatalError{code, ErrorMessage(code, Language::Japanese), std::string(file)};
+[[noreturn]] void Throw(int code, std::string_view file, std::string cause = {}) {
+  throw FatalError{code, ErrorMessage(code, Language::Japanese), std::string(file),
+                   std::move(cause)};
 }
 
 }  // namespace
@@ -41,13 +45,20 @@ const std::string& ErrorMessage(int code, Language language) {
 }
 
 std::string ErrorReport(const FatalError& error) {
-  std::string line = Utf8(error.message);
+  std::string line = error.cause.empty()
+                         ? Utf8(error.message)
+                         : error.cause + " (shown as ERR=" + std::to_string(error.code) + ")";
   return error.file.empty() ? line : error.file + ": " + line;
 }
 
 void ThrowArgumentError() { Throw(5, {}); }
-void ThrowFileNotFound(std::string_view file) { Throw(53, file); }
-void ThrowDiskFull(std::string_view file) { Throw(61, file); }
+void ThrowArgumentError(std::string_view file, std::string cause) {
+  Throw(5, file, std::move(cause));
+}
+void ThrowFileNotFound(std::string_view file, std::string cause) {
+  Throw(53, file, std::move(cause));
+}
+void ThrowDiskFull(std::string_view file, std::string cause) { Throw(61, file, std::move(cause)); }
 void ThrowEndOfFile(std::string_view file) { Throw(62, file); }
 void ThrowBadFileName(std::string_view file) { Throw(64, file); }
 

@@ -1,30 +1,27 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <string>
-#include <system_error>
-#include <utility>
+#include <vector>
+
+#include "platform/file_calls.h"
 
 namespace veld {
 namespace {
 
-ReplaceFault& Fault() {
-  static ReplaceFault fault;
-  return fault;
-}
+constexpr int kNamesTried = 100;
+// A writer whose temporary file vanished before its rename (a clean-up took it
+// in the moment before the lock was held) writes again.
+constexpr int kRounds = 3;
 
-// True when a test makes this step fail; errno then holds its error.
-bool Injected(ReplaceStep step) {
-  const ReplaceFault& fault = Fault();
-  int error = fault ? fault(step) : 0;
-  if (error != 0) errno = error;
-  return error != 0;
+std::filesystem::path FolderOf(const std::filesystem::path& target) {
+  std::filesystem::path folder = target.parent_path();
+  return folder.empty() ? "." : folder;
 }
 
 // "NAME.~" followed by the writer's process number: a name no 8.3 file name
@@ -41,90 +38,151 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target, int att
   return name;
 }
 
-int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& name) {
-  if (Injected(ReplaceStep::Create)) return -1;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = TemporaryName(target, attempt);
-    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+int OpenRetrying(const std::filesystem::path& path, int flags, mode_t mode) {
+  int fd;
+  do fd = Files().Open(path.c_str(), flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-  if (Injected(ReplaceStep::Write)) return false;
+// Takes the writer's lock; false when a clean-up removed the file before the
+// lock was held. Where locks are not supported nobody can take one, so no
+// clean-up removes the file either.
+bool LockedAndLinked(int fd) {
+  int locked;
+  do locked = Files().Lock(fd, LOCK_EX);
+  while (locked != 0 && errno == EINTR);
+  struct stat st {};
+  return Files().FileStat(fd, st) != 0 || st.st_nlink > 0;
+}
+
+struct Temporary {
+  std::filesystem::path name;
+  int fd = -1;
+};
+
+// 0, or the error that stopped it.
+int CreateTemporary(const std::filesystem::path& target, Temporary& temporary) {
+  for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+    temporary.name = TemporaryName(target, attempt);
+    temporary.fd = OpenRetrying(temporary.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temporary.fd < 0 && errno != EEXIST) return errno;
+    if (temporary.fd < 0) continue;
+    if (LockedAndLinked(temporary.fd)) return 0;
+    Files().Close(temporary.fd);
+  }
+  return EEXIST;
+}
+
+// 0, or the error that stopped it; short writes go on where they stopped.
+int WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
+    ssize_t n = Files().Write(fd, data.data(), data.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     data.remove_prefix(static_cast<size_t>(n));
   }
-  return true;
+  return 0;
 }
 
-bool Sync(int fd) { return !Injected(ReplaceStep::Sync) && fsync(fd) == 0; }
-
-bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return !Injected(ReplaceStep::Rename) && rename(from.c_str(), to.c_str()) == 0;
+int Sync(int fd) {
+  int synced;
+  do synced = Files().Sync(fd);
+  while (synced != 0 && errno == EINTR);
+  return synced == 0 ? 0 : errno;
 }
 
-// The new file keeps the old one's permissions.
+// The new file keeps the old one's permissions; without them it has the
+// default ones, and its contents are still right.
 void CopyMode(const std::filesystem::path& target, int fd) {
   struct stat old {};
-  if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
+  if (Files().Stat(target.c_str(), old) == 0) Files().ChangeMode(fd, old.st_mode & 07777);
 }
 
 // Makes the rename itself durable; the file is already in place, so a
 // failure here is not a failed write.
 void SyncFolder(const std::filesystem::path& target) {
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = OpenRetrying(FolderOf(target), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  Files().Sync(fd);
+  Files().Close(fd);
 }
 
-// The process that wrote a temporary file with this name suffix, if it is gone.
-bool WriterIsGone(std::string_view suffix) {
-  int pid = 0;
-  const char* last = suffix.data() + suffix.size();
-  auto [end, ec] = std::from_chars(suffix.data(), last, pid);
-  if (ec != std::errc() || end == last || *end != '-' || pid <= 0) return false;
-  return kill(pid, 0) != 0 && errno == ESRCH;
+// True when the open file still has this name: it was not removed and
+// replaced by another writer's between the listing and now.
+bool StillNamed(const std::filesystem::path& name, int fd) {
+  struct stat open {
+  }, named{};
+  return Files().FileStat(fd, open) == 0 && Files().Stat(name.c_str(), named) == 0 &&
+         open.st_nlink > 0 && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// A process killed between writing and renaming leaves its temporary file.
+// A temporary file whose lock nobody holds has no writer: it was left by a
+// writer that crashed between writing and renaming.
+void RemoveIfStale(const std::filesystem::path& name) {
+  int fd = OpenRetrying(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return;
+  if (Files().Lock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(name, fd))
+    Files().Unlink(name.c_str());
+  Files().Close(fd);
+}
+
+// Best effort: what cannot be listed or removed now is tried again at the
+// next write.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  std::string prefix = TemporaryPrefix(target);
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with(prefix) && WriterIsGone(std::string_view(name).substr(prefix.size())))
-      std::filesystem::remove(entry.path(), ec);
-  }
+  const std::filesystem::path folder = FolderOf(target);
+  const std::string prefix = TemporaryPrefix(target);
+  std::vector<std::string> names;
+  Files().List(folder.c_str(), names);
+  for (const std::string& name : names)
+    if (name.starts_with(prefix)) RemoveIfStale(folder / name);
+}
+
+// The temporary file stays locked until it has its final name.
+int WriteAndRename(const std::filesystem::path& target, std::string_view contents,
+                   const Temporary& temporary) {
+  CopyMode(target, temporary.fd);
+  int error = WriteAll(temporary.fd, contents);
+  if (error == 0) error = Sync(temporary.fd);
+  if (error == 0 && Files().Rename(temporary.name.c_str(), target.c_str()) != 0) error = errno;
+  return error;
+}
+
+// 0, or the first error; a failed round leaves no temporary file.
+int ReplaceOnce(const std::filesystem::path& target, std::string_view contents) {
+  Temporary temporary;
+  if (int error = CreateTemporary(target, temporary); error != 0) return error;
+  const int error = WriteAndRename(target, contents, temporary);
+  if (error != 0) Files().Unlink(temporary.name.c_str());
+  // The data was flushed before the rename, which reported any write error,
+  // so what closing says changes nothing.
+  Files().Close(temporary.fd);
+  return error;
 }
 
 }  // namespace
 
-bool ReplaceFile(const std::filesystem::path& target, std::string_view contents) {
-  std::filesystem::path temporary;
-  int fd = CreateTemporary(target, temporary);
-  if (fd < 0) return false;
-  CopyMode(target, fd);
-  bool written = WriteAll(fd, contents) && Sync(fd);
-  written = close(fd) == 0 && written;
-  if (!written || !Rename(temporary, target)) {
-    unlink(temporary.c_str());
+bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
+                 std::error_code& error) {
+  int failure = ENOENT;
+  for (int round = 0; round < kRounds && failure == ENOENT; ++round)
+    failure = ReplaceOnce(target, contents);
+  if (failure != 0) {
+    error.assign(failure, std::generic_category());
     return false;
   }
+  error.clear();
   SyncFolder(target);
   RemoveStaleTemporaries(target);
   return true;
 }
 
-void SetReplaceFault(ReplaceFault fault) { Fault() = std::move(fault); }
+bool ReplaceFile(const std::filesystem::path& target, std::string_view contents) {
+  std::error_code error;
+  if (ReplaceFile(target, contents, error)) return true;
+  errno = error.value();
+  return false;
+}
 
 }  // namespace veld

@@ -1,26 +1,29 @@
 // Replacing a file as one step: the new contents go to a temporary file in the
 // same folder, which is flushed to disk and renamed over the old file, so a
 // crash or a full disk never leaves a truncated file behind.
+//
+// Writers of one file may work side by side, also from another PID namespace
+// (a sandbox sharing the folder), where a process number tells nothing: each
+// writer holds an advisory lock (flock) on its temporary file until the file
+// is renamed, and the clean-up of temporary files that crashed writers left
+// removes only the ones nobody holds.
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string_view>
+#include <system_error>
 
 namespace veld {
 
-// Returns false when the file could not be replaced; the old file is then
-// untouched and no temporary file is left. Temporary files that a crashed
-// process left beside the target are removed.
+// Returns false when the file could not be replaced, with the first error in
+// `error`; the old file is then untouched and the temporary file removed (or,
+// should that fail too, left unlocked for the next write's clean-up).
+// Temporary files that crashed writers left beside the target are removed;
+// once the new file is in place nothing that clean-up meets is a failure.
+bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
+                 std::error_code& error);
+
+// The same with the first error in errno.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents);
-
-// The steps of a replacement, in order.
-enum class ReplaceStep { Create, Write, Sync, Rename };
-
-// A seam for tests of failing disks: when set, it is asked before each step
-// and returns 0 to let the step run, or an errno value to make the step fail
-// with that error. An empty function removes it.
-using ReplaceFault = std::function<int(ReplaceStep)>;
-void SetReplaceFault(ReplaceFault fault);
 
 }  // namespace veld

@@ -2,14 +2,13 @@
 
 #include <bit>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "platform/errors.h"
 #include "platform/field_reader.h"
+#include "platform/file_read.h"
 #include "platform/file_replace.h"
 #include "platform/host.h"
 
@@ -49,13 +48,21 @@ std::string DiskName(std::string_view name) {
   return disk;
 }
 
-bool LoadFile(const std::filesystem::path& path, std::string& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+// Reads the file a read channel holds. A file that is not there is the
+// machine's file-not-found error as it stands; any other failure to read it
+// is the same error (the machine has no other for a file it cannot read),
+// with the system's reason beside it.
+std::string LoadChannelFile(const std::filesystem::path& path, std::string_view name) {
+  std::string data;
+  std::error_code error;
+  if (LoadWholeFile(path, data, error)) return data;
+  if (error == std::errc::no_such_file_or_directory) ThrowFileNotFound(name);
+  ThrowFileNotFound(name, "cannot read: " + error.message());
+}
+
+// The machine has one error for a file it cannot write, whatever the reason.
+[[noreturn]] void ThrowUnwritten(std::string_view name, std::error_code error) {
+  ThrowDiskFull(name, "cannot replace: " + error.message());
 }
 
 }  // namespace
@@ -152,7 +159,7 @@ void System::OpenSequentialFile(std::string_view name, int channel, FileMode mod
   ch->mode = mode;
   ch->path = dir_ / DiskName(name);
   ch->name = name;
-  if (mode == FileMode::Read && !LoadFile(ch->path, ch->data)) ThrowFileNotFound(name);
+  if (mode == FileMode::Read) ch->data = LoadChannelFile(ch->path, name);
   slot = std::move(ch);
 }
 
@@ -190,22 +197,27 @@ void System::WriteNumberLine(int channel, long value) {
   ch.data += "\r\n";
 }
 
-bool System::Commit(Channel& ch) {
-  return ch.mode != FileMode::Write || ReplaceFile(ch.path, ch.data);
+std::error_code System::Commit(Channel& ch) {
+  std::error_code error;
+  if (ch.mode == FileMode::Write) ReplaceFile(ch.path, ch.data, error);
+  return error;
 }
 
 void System::CloseFile(int channel) {
   std::unique_ptr<Channel> ch = std::move(Slot(channel));
-  if (ch && !Commit(*ch)) ThrowDiskFull(ch->name);
+  if (!ch) return;
+  if (std::error_code error = Commit(*ch)) ThrowUnwritten(ch->name, error);
 }
 
 void System::CloseAllFiles() {
-  std::optional<std::string> unwritten;  // the first file that failed
+  std::optional<std::pair<std::string, std::error_code>> unwritten;  // the first that failed
   for (auto& slot : channels_) {
     std::unique_ptr<Channel> ch = std::move(slot);
-    if (ch && !Commit(*ch) && !unwritten) unwritten = ch->name;
+    if (!ch) continue;
+    std::error_code error = Commit(*ch);
+    if (error && !unwritten) unwritten.emplace(ch->name, error);
   }
-  if (unwritten) ThrowDiskFull(*unwritten);
+  if (unwritten) ThrowUnwritten(unwritten->first, unwritten->second);
 }
 
 // --- Program chaining -----------------------------------------------------------

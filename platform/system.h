@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace veld {
 
@@ -80,8 +81,8 @@ class System {
   // The open channel with that number and mode, else the argument error.
   Channel& OpenChannel(int channel, FileMode mode);
   std::unique_ptr<Channel>& Slot(int channel);
-  // Writes what a write channel holds to its file; false on failure.
-  bool Commit(Channel& ch);
+  // Writes what a write channel holds to its file; the error when it fails.
+  std::error_code Commit(Channel& ch);
 
   Host* host_;
   std::deque<std::string> keys_;

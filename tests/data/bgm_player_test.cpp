@@ -179,6 +179,8 @@ TEST_F(BgmPlayerTest, BadChunkIsTheMusicTextError) {
   chunks[1][1] = "x   ";
   player.StartFloorMusic(1);
   EXPECT_EQ(test::ErrorOf([&] { player.PlayNextChunk(); }), 5);
+  EXPECT_EQ(test::ReportOf([&] { player.PlayNextChunk(); }),
+            "VELDRAKE.BGM: the music text \"x   \" is not valid (shown as ERR=5)");
 }
 
 }  // namespace

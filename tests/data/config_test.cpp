@@ -78,12 +78,23 @@ TEST_F(ConfigTest, MissingFileIsNotFoundAndNotCreated) {
   EXPECT_TRUE(fs::is_empty(dir_.Path()));
 }
 
-// A value beyond 16 bits cannot be held as a setting.
+// A value beyond 16 bits cannot be held as a setting; standard error names
+// the file and the value.
 TEST_F(ConfigTest, ValueBeyondSixteenBitsIsAnArgumentError) {
-  for (const char* bytes :
-       {"13\r\n0\r\n40000\r\n2\r\n", "13\r\n0\r\n-32769\r\n2\r\n", "1E99,0,0,0"}) {
-    PutFile(bytes);
-    EXPECT_EQ(ReadError(), 5) << bytes;
+  const struct {
+    const char* bytes;
+    const char* number;
+  } cases[] = {{"13\r\n0\r\n40000\r\n2\r\n", "40000"},
+               {"13\r\n0\r\n-32769\r\n2\r\n", "-32769"},
+               {"1E99,0,0,0", "1e+99"}};
+  for (const auto& c : cases) {
+    PutFile(c.bytes);
+    sys.Reset();  // as after a fatal error, which leaves the channel open
+    EXPECT_EQ(ReadError(), 5) << c.bytes;
+    sys.Reset();
+    EXPECT_EQ(test::ReportOf([&] { ReadConfig(sys); }),
+              std::string("VELDRAKE.CFG: the number ") + c.number +
+                  " is out of range of a setting (shown as ERR=5)");
   }
 }
 

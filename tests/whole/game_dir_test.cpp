@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "tests/support/temp_dir.h"
 
@@ -90,6 +93,13 @@ TEST(ShippedDataDirectory, BothInstalledLayoutsAndNeitherForTheBuildTree) {
   }
 }
 
+// The names of the files in a folder, in order.
+std::set<std::string> Files(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
 class SeedTest : public ::testing::Test {
  protected:
   SeedTest() {
@@ -132,6 +142,36 @@ TEST_F(SeedTest, AFolderThatCannotBeMadeIsReported) {
   user_.Put("veldrake", "a file where the folder should be");
   EXPECT_FALSE(Seed());
   EXPECT_NE(error_.find("cannot make the game directory"), std::string::npos) << error_;
+}
+
+// The reason is the failure's own, not what tidying up after it said.
+TEST_F(SeedTest, AFileThatCannotBePutInPlaceIsReportedWithItsReason) {
+  fs::create_directories(user_ / "veldrake/VELDRAKE.BGM");
+  user_.Put("veldrake/VELDRAKE.BGM/inside", "in the way");
+  EXPECT_FALSE(Seed());
+  EXPECT_NE(error_.find("VELDRAKE.BGM: Is a directory"), std::string::npos) << error_;
+}
+
+// Two programs started at once on a fresh folder both fill it, each finding
+// what the other has put in place, and both go on.
+TEST_F(SeedTest, ProgramsStartedAtOnceBothFillAFreshFolder) {
+  for (int i = 0; i < 20; ++i) shipped_.Put("VELDPIC" + std::to_string(i) + ".R", "planes");
+  for (int round = 0; round < 10; ++round) {
+    const fs::path user = user_ / ("round" + std::to_string(round));
+    std::string errors[2];
+    std::atomic<int> ready = 0;
+    auto seed = [&](int program) {
+      for (++ready; ready < 2;) std::this_thread::yield();
+      if (!SeedGameDirectory(shipped_.Path(), user, errors[program])) return;
+      errors[program] = "ok";
+    };
+    std::thread first(seed, 0), second(seed, 1);
+    first.join();
+    second.join();
+    ASSERT_EQ(errors[0], "ok") << "round " << round;
+    ASSERT_EQ(errors[1], "ok") << "round " << round;
+    EXPECT_EQ(Files(user), Files(shipped_.Path())) << "round " << round;
+  }
 }
 
 }  // namespace
