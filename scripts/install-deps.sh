@@ -9,7 +9,7 @@
 # arguments (the browser build's, say).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome pcf2bdf

@@ -29,7 +29,6 @@ struct WindowIdentity {
 
 class SdlDisplay {
  public:
-
   // Opens the window at the largest whole multiple of 640 x 400 that fits
   // the desktop; nullptr and a message when there is no display.
   static std::unique_ptr<SdlDisplay> Open(const WindowIdentity& identity, std::string* error);
