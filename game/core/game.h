@@ -15,6 +15,7 @@
 #include "game/actors/actor_tables.h"
 #include "game/core/game_texts.h"
 #include "game/core/maze_model.h"
+#include "game/core/sprite_file.h"
 #include "game/view/view_state.h"
 #include "platform/colour.h"
 #include "platform/program.h"
@@ -23,21 +24,13 @@ namespace veld {
 
 class Platform;
 
-inline constexpr char kSpriteFileName[] = "VELDRAKE.DAT";
 inline constexpr int kSpriteFileChannel = 1;
 inline constexpr int kFloors = 7;
-inline constexpr int kSprites = 135;
-inline constexpr int kSpriteColumns = 9;
-inline constexpr int kSpriteRows = 16;
-inline constexpr int kSpriteDigits = kSpriteColumns * kSpriteRows;  // 144
 inline constexpr int kLatticeSize = 100;     // 10 x 10 corners around the viewer
 inline constexpr int kLatticeHeadings = 24;  // every 15 degrees
 inline constexpr int kWallRings = 7;
 inline constexpr int kMaxRingSegments = 36;
 inline constexpr int kWallTiles = 9;
-
-// One image: [column 0..8][row 0..15], row 0 at the bottom; 0 is transparent.
-using SpriteImage = std::array<std::array<int16_t, kSpriteRows>, kSpriteColumns>;
 
 struct LatticePoint {
   int16_t X = 0;
