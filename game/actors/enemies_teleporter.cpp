@@ -2,6 +2,7 @@
 // either vanishes (one time in six) and reappears near the player, or, if
 // its own shot is free, turns to the player and fires a spread shot.
 #include "game/actors/enemy_step.h"
+#include "game/core/maze_geometry.h"
 
 namespace veld {
 namespace {
@@ -14,7 +15,6 @@ enum TeleporterState : int16_t {
 };
 
 constexpr int kJumpReach = 3;  // cells from the player's, on each axis
-constexpr int kCells = 7;
 
 // 0, 2, 2, 6 over the four steps.
 int16_t BobLift(int anim) { return I16(anim == 2 ? 2 : 2 * anim); }
@@ -58,25 +58,25 @@ int16_t Shoot(EnemyStep& s) {
 // whose two offsets do not add up to 0: the player's own cell and the
 // diagonal through it are refused.
 CellXY CellNearPlayer(EnemyStep& s) {
-  const int px = s.game.PlayerX / 100;
-  const int py = s.game.PlayerY / 100;
+  const int px = CellOf(s.game.PlayerX);
+  const int py = CellOf(s.game.PlayerY);
   for (;;) {
     const int ox = s.Draw(2 * kJumpReach + 1) - kJumpReach;
     const int oy = s.Draw(2 * kJumpReach + 1) - kJumpReach;
     if (ox + oy == 0) continue;
     const int cx = px + ox;
     const int cy = py + oy;
-    if (cx < 0 || cx >= kCells || cy < 0 || cy >= kCells) continue;
+    if (!IsCell(cx) || !IsCell(cy)) continue;
     return {I16(cx), I16(cy)};
   }
 }
 
-// Up to 20 units off the cell's centre, X first, then a new heading.
+// A random point of the cell, then a new heading.
 void Jump(EnemyStep& s) {
   Enemy& e = s.enemy;
-  const CellXY cell = CellNearPlayer(s);
-  e.X = I16(cell.X * 100 + 50 + s.Draw(41) - 20);
-  e.Y = I16(cell.Y * 100 + 50 + s.Draw(41) - 20);
+  const PointXY at = RandomPointIn(CellNearPlayer(s), [&s](int n) { return s.Draw(n); });
+  e.X = at.X;
+  e.Y = at.Y;
   e.Heading = I16(s.Draw(24) * 15);
 }
 

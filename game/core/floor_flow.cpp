@@ -7,6 +7,7 @@
 #include "data/program_screens.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -71,8 +72,8 @@ void Game::SetUpFloor() {
 
   const int16_t sx = ExitCellX;
   const int16_t sy = ExitCellY;
-  PlayerX = I16(100 * sx + 50);
-  PlayerY = I16(100 * sy + 50);
+  PlayerX = I16(CellCentre(sx));
+  PlayerY = I16(CellCentre(sy));
   EyeHeight = 20;
   PlayerHeading = 0;
   FireCooldown = 0;
@@ -83,8 +84,8 @@ void Game::SetUpFloor() {
   ExitCellY = exit.Y;
 
   // Face the last open side in this order, backed off from every open side.
-  const int gx = 2 * sx + 1;
-  const int gy = 2 * sy + 1;
+  const int gx = MazeModel::GridOf(sx);
+  const int gy = MazeModel::GridOf(sy);
   struct Opening {
     int dx, dy;
     int16_t heading;

@@ -26,8 +26,11 @@ class Platform;
 
 inline constexpr int kSpriteFileChannel = 1;
 inline constexpr int kFloors = 7;
-inline constexpr int kLatticeSize = 100;     // 10 x 10 corners around the viewer
-inline constexpr int kLatticeHeadings = 24;  // every 15 degrees
+// The view's lattice: the corners of the 9 x 9 cells centred on the viewer's.
+inline constexpr int kLatticeReach = 4;                     // cells on each side of the viewer's
+inline constexpr int kLatticeSide = 2 * kLatticeReach + 2;  // corners along a side
+inline constexpr int kLatticeSize = kLatticeSide * kLatticeSide;  // 100
+inline constexpr int kLatticeHeadings = 24;                       // every 15 degrees
 inline constexpr int kWallRings = 7;
 inline constexpr int kMaxRingSegments = 36;
 inline constexpr int kWallTiles = 9;
@@ -59,12 +62,6 @@ struct WallRing {
   int16_t Count = 0;
   std::array<WallSegment, kMaxRingSegments> Segments{};  // 0..Count-1, in drawing order
   bool operator==(const WallRing&) const = default;
-};
-
-struct CellXY {
-  int16_t X = 0;
-  int16_t Y = 0;
-  bool operator==(const CellXY&) const = default;
 };
 
 // The private state of the palette and lattice effects: all 0 at program

@@ -5,6 +5,7 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 
 namespace veld {
 namespace {
@@ -34,6 +35,8 @@ constexpr int16_t kRing7[] = {11, 21, 21, 20, 20, 30, 60, 70, 70, 71, 71, 81, 81
                               92, 93, 96, 97, 97, 87, 87, 88, 88, 78, 78, 79, 79, 69, 39, 29,
                               29, 28, 28, 18, 18, 17, 17, 7,  7,  6,  3,  2,  2,  12, 12, 11};
 
+constexpr int kGridPlace = kCellSize / 2;  // units from one grid place to the next
+
 struct RingCodes {
   const int16_t* codes;
   int count;
@@ -45,10 +48,13 @@ constexpr RingCodes kRings[kWallRings + 1] = {
 
 }  // namespace
 
+// Corner (j, i) is the low corner of the cell j - 4 columns and i - 4 rows
+// from the viewer's cell, whose own low corner is (0, 0).
 void Game::BuildLatticePoints() {
-  for (int i = 0; i < 10; ++i)
-    for (int j = 0; j < 10; ++j)
-      LatticePoints[10 * i + j] = {I16(100 * j - 400), I16(100 * i - 400)};
+  for (int i = 0; i < kLatticeSide; ++i)
+    for (int j = 0; j < kLatticeSide; ++j)
+      LatticePoints[kLatticeSide * i + j] = {I16(CellEdge(j - kLatticeReach)),
+                                             I16(CellEdge(i - kLatticeReach))};
 }
 
 void Game::BuildRotatedLattice() {
@@ -64,7 +70,8 @@ void Game::BuildRotatedLattice() {
 }
 
 // The wall place of a segment lies at its midpoint; a cell is two grid
-// places wide and the viewer's cell sits at grid offset (0, 0).
+// places wide and the viewer's cell, whose centre is grid place 1 from its
+// low corner, sits at grid offset (0, 0).
 void Game::LoadWallRings() {
   for (int d = 1; d <= kWallRings; ++d) {
     WallRing& ring = WallRings[d];
@@ -75,8 +82,8 @@ void Game::LoadWallRings() {
       seg.B = kRings[d].codes[2 * e + 1];
       const LatticePoint& a = LatticePoints[seg.A];
       const LatticePoint& b = LatticePoints[seg.B];
-      seg.GridDX = I16((a.X + b.X) / 2 / 50 - 1);
-      seg.GridDY = I16((a.Y + b.Y) / 2 / 50 - 1);
+      seg.GridDX = I16((a.X + b.X) / 2 / kGridPlace - 1);
+      seg.GridDY = I16((a.Y + b.Y) / 2 / kGridPlace - 1);
     }
   }
 }

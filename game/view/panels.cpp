@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -65,15 +66,15 @@ Point ThirdOf(const ViewVertexTable& v, int n) {
 // Radar walls: the walls of rings 1..3 around the player, a third of their
 // size, heading up.
 void DrawRadarWalls(Game& g) {
-  const int cx = g.PlayerX / 100;
-  const int cy = g.PlayerY / 100;
+  const int cx = CellOf(g.PlayerX);
+  const int cy = CellOf(g.PlayerY);
   const ViewVertexTable& v = g.ViewVertices;
   for (int d = 1; d <= 3; ++d) {
     const WallRing& ring = g.WallRings[d];
     for (int e = 0; e < ring.Count; ++e) {
       const WallSegment& seg = ring.Segments[e];
-      const int gx = 2 * cx + seg.GridDX + 1;
-      const int gy = 2 * cy + seg.GridDY + 1;
+      const int gx = MazeModel::GridOf(cx) + seg.GridDX;
+      const int gy = MazeModel::GridOf(cy) + seg.GridDY;
       if (!MazeModel::InMaze(gx, gy) || g.MazeGrid(gx, gy) == 0) continue;
       g.platform.screen.DrawLine(ThirdOf(v, seg.A), ThirdOf(v, seg.B), 14);
     }
@@ -98,11 +99,15 @@ void DrawRadarObjects(Game& g) {
   }
 }
 
-// The 7 x 7 cells of the map picture, 16 units each, maze row 0 at the bottom.
+// The map picture: a box of 16 units a cell, maze row 0 at the bottom.
+constexpr int kMapCell = 16;
+constexpr float MapEdge(int cell) { return static_cast<float>(cell * kMapCell); }
+
 void DrawMapBoxes(Screen& screen) {
-  for (int y = 0; y <= 96; y += 16)
-    for (int x = 0; x <= 96; x += 16)
-      screen.DrawBox(At(static_cast<float>(x), static_cast<float>(y)), Step(16, 16), 15);
+  constexpr float kSide = kMapCell;
+  for (int cy = 0; cy < kCellsPerSide; ++cy)
+    for (int cx = 0; cx < kCellsPerSide; ++cx)
+      screen.DrawBox(At(MapEdge(cx), MapEdge(cy)), Step(kSide, kSide), 15);
 }
 
 // Rubs out the walls that are passages, one maze row per beep. Each cell
@@ -110,16 +115,24 @@ void DrawMapBoxes(Screen& screen) {
 // neighbours' lower and left ones, or the outer wall. The box corners stay.
 void OpenMapPassages(Game& g) {
   Screen& screen = g.platform.screen;
-  for (int gy = 1; gy <= 13; gy += 2) {
+  constexpr float kGap = kMapCell - 2;
+  for (int cy = 0; cy < kCellsPerSide; ++cy) {
     g.platform.music.Beep();
-    for (int gx = 1; gx <= 13; gx += 2) {
-      const auto x = static_cast<float>((gx / 2) * 16);
-      const auto y = static_cast<float>((gy / 2) * 16);
-      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(14, 0), 0);
-      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, 14), 0);
+    const int gy = MazeModel::GridOf(cy);
+    for (int cx = 0; cx < kCellsPerSide; ++cx) {
+      const int gx = MazeModel::GridOf(cx);
+      const float x = MapEdge(cx);
+      const float y = MapEdge(cy);
+      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(kGap, 0), 0);
+      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, kGap), 0);
     }
   }
 }
+
+// The map's text cell of a maze cell: north is up, cell row 0 is text row 16,
+// and each cell is one full-width character, cell column 0 at text columns
+// 9..10.
+void LocateOnMap(Screen& screen, int cx, int cy) { screen.LocateText(16 - cy, 2 * cx + 9); }
 
 }  // namespace
 
@@ -175,17 +188,16 @@ void Game::DrawRadar() {
   DrawRadarObjects(*this);
 }
 
-// North is up: cell row 0 is text row 16, cell column 0 text columns 9..10.
 // The blank rubs out the star left at the previous cell; a star on the goal
 // cell covers the goal mark.
 void Game::DrawMapMarks() {
   Screen& screen = platform.screen;
   screen.SetTextColour(7);
-  screen.LocateText(16 - ExitCellY, 2 * ExitCellX + 9);
+  LocateOnMap(screen, ExitCellX, ExitCellY);
   screen.PrintText(Texts[GameText::GoalMark], false);
-  screen.LocateText(16 - PrevPlayerY / 100, 2 * (PrevPlayerX / 100) + 9);
+  LocateOnMap(screen, CellOf(PrevPlayerX), CellOf(PrevPlayerY));
   screen.PrintText(Texts[GameText::MapBlank], false);
-  screen.LocateText(16 - PlayerY / 100, 2 * (PlayerX / 100) + 9);
+  LocateOnMap(screen, CellOf(PlayerX), CellOf(PlayerY));
   screen.PrintText(Texts[GameText::PlayerMark], false);
 }
 

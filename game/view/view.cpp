@@ -4,6 +4,7 @@
 #include "data/config.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
@@ -58,8 +59,8 @@ int32_t Project(int32_t v, int32_t depth) { return v * kProjection / (depth + 1)
 // One candidate wall of ring d: present in the maze, inside the field of
 // view, then projected and drawn into the open spans.
 void DrawSegment(Game& g, int d, const WallSegment& seg) {
-  const int gx = 2 * (g.PlayerX / 100) + seg.GridDX + 1;
-  const int gy = 2 * (g.PlayerY / 100) + seg.GridDY + 1;
+  const int gx = MazeModel::GridOf(CellOf(g.PlayerX)) + seg.GridDX;
+  const int gy = MazeModel::GridOf(CellOf(g.PlayerY)) + seg.GridDY;
   if (!MazeModel::InMaze(gx, gy) || g.MazeGrid(gx, gy) == 0) return;
   const ViewVertexTable& v = g.ViewVertices;
   int32_t x1 = v.X[seg.A], y1 = v.Y[seg.A], x2 = v.X[seg.B], y2 = v.Y[seg.B];
@@ -90,8 +91,8 @@ void DrawWallRings(Game& g) {
 Game::CellOffset Game::ViewerOffset() const {
   const float s = SinTable[PlayerHeading];
   const float c = CosTable[PlayerHeading];
-  const auto fx = static_cast<float>(PlayerX % 100);
-  const auto fy = static_cast<float>(PlayerY % 100);
+  const auto fx = static_cast<float>(OffsetInCell(PlayerX));
+  const auto fy = static_cast<float>(OffsetInCell(PlayerY));
   return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / 15};
 }
 
