@@ -13,6 +13,7 @@
 #include "data/bgm_player.h"
 #include "data/music_file.h"
 #include "game/actors/actor_tables.h"
+#include "game/core/colours.h"
 #include "game/core/game_texts.h"
 #include "game/core/maze_model.h"
 #include "game/core/sprite_file.h"
@@ -262,7 +263,7 @@ class Game : public Program {
   std::array<std::array<int16_t, 5>, kFloors + 1> ItemCodesByFloor{};
   std::array<std::array<int16_t, 5>, kFloors + 1> EnemyTypesByFloor{};
   std::array<std::string, 4> WeaponNames;  // Shift-JIS, 1..3
-  std::array<PaletteEntry, 16> PaletteTable{};
+  std::array<PaletteEntry, kPaletteEntries> PaletteTable{};
   MusicChunkTable MusicChunks;
   // The background music and the frame clock: Bgm.MusicStep, Bgm.MusicTicks.
   BgmPlayer Bgm{platform, MusicChunks};

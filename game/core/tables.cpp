@@ -4,6 +4,7 @@
 
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 
@@ -32,7 +33,7 @@ constexpr int16_t kEnemyKinds[kFloors][4] = {
 
 // G, R, B as hexadecimal digits, palette index 0..15. Entry 13 is the wall
 // colour, replaced before every floor.
-constexpr const char* kBasePalette[16] = {
+constexpr const char* kBasePalette[kPaletteEntries] = {
     "000", "322", "544", "766", "988", "BAA", "DCC", "FEE",
     "C64", "A42", "E8A", "C68", "C00", "000", "FF8", "F44",
 };
@@ -59,7 +60,7 @@ void Game::SetWeaponNames() {
 }
 
 void Game::SetBasePalette() {
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kPaletteEntries; ++i) {
     PaletteEntry& e = PaletteTable[i];
     e.G = HexDigit(kBasePalette[i][0]);
     e.R = HexDigit(kBasePalette[i][1]);

@@ -4,6 +4,7 @@
 // the health bar and the panels are drawn on the hidden page.
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/core/sprite_names.h"
 #include "platform/platform.h"
@@ -101,7 +102,7 @@ void Game::FrameStep() {
   DrawView();
   screen.ResetViewport();
   if (ActiveShotCount < kShotSlots && FireCooldown == 0)
-    screen.DrawBox(At(-10, -10), At(10, 10), 14);  // a shot could be fired now
+    screen.DrawBox(At(-10, -10), At(10, 10), kMarkColour);  // a shot could be fired now
   if (HealthBarRedraw > 0) {
     --HealthBarRedraw;
     DrawHealthBar();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/core/maze_geometry.h"
 #include "platform/platform.h"
@@ -76,13 +77,14 @@ void DrawRadarWalls(Game& g) {
       const int gx = MazeModel::GridOf(cx) + seg.GridDX;
       const int gy = MazeModel::GridOf(cy) + seg.GridDY;
       if (!MazeModel::InMaze(gx, gy) || g.MazeGrid(gx, gy) == 0) continue;
-      g.platform.screen.DrawLine(ThirdOf(v, seg.A), ThirdOf(v, seg.B), 14);
+      g.platform.screen.DrawLine(ThirdOf(v, seg.A), ThirdOf(v, seg.B), kMarkColour);
     }
   }
 }
 
-// Shots are 3 pixels square, enemies and items 5; white for the player's
-// shots and the items, yellow for the enemies and what they send.
+// Shots are 3 pixels square, enemies and items 5; in the frame colour the
+// player's shots and the items, in the mark colour the enemies and what they
+// send.
 void DrawRadarObjects(Game& g) {
   Screen& screen = g.platform.screen;
   const DrawListTable& list = g.DrawList;
@@ -90,10 +92,10 @@ void DrawRadarObjects(Game& g) {
     const auto x = static_cast<float>(list.ViewX[i] / 3);
     const auto y = static_cast<float>(list.ViewY[i] / 3);
     switch (list.Kind[i]) {
-      case kPlayerShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 15); break;
-      case kEnemyShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 14); break;
-      case kEnemyEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 14); break;
-      case kItemEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 15); break;
+      case kPlayerShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), kFrameColour); break;
+      case kEnemyShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), kMarkColour); break;
+      case kEnemyEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), kMarkColour); break;
+      case kItemEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), kFrameColour); break;
       default: break;
     }
   }
@@ -107,7 +109,7 @@ void DrawMapBoxes(Screen& screen) {
   constexpr float kSide = kMapCell;
   for (int cy = 0; cy < kCellsPerSide; ++cy)
     for (int cx = 0; cx < kCellsPerSide; ++cx)
-      screen.DrawBox(At(MapEdge(cx), MapEdge(cy)), Step(kSide, kSide), 15);
+      screen.DrawBox(At(MapEdge(cx), MapEdge(cy)), Step(kSide, kSide), kFrameColour);
 }
 
 // Rubs out the walls that are passages, one maze row per beep. Each cell
@@ -123,8 +125,8 @@ void OpenMapPassages(Game& g) {
       const int gx = MazeModel::GridOf(cx);
       const float x = MapEdge(cx);
       const float y = MapEdge(cy);
-      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(kGap, 0), 0);
-      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, kGap), 0);
+      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(kGap, 0), kBlackColour);
+      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, kGap), kBlackColour);
     }
   }
 }
@@ -143,14 +145,14 @@ void Game::DrawHealthBar() {
   screen.SetWindow(-320, -200, 319, 199, false);
   screen.ResetViewport();
   if (PlayerHp < 0) PlayerHp = 0;
-  screen.FillBox(At(-100, 110), Step(200, 20), 0);
-  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
-  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
+  screen.FillBox(At(-100, 110), Step(200, 20), kBlackColour);
+  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), kMarkColour);
+  screen.DrawBox(At(-100, 110), Step(200, 20), kFrameColour);
 }
 
 void Game::DrawStatusFrames() {
   Screen& screen = platform.screen;
-  screen.SetTextColour(7);
+  screen.SetTextColour(kWhiteText);
   screen.LocateText(4, 34);
   screen.PrintText(Texts[GameText::FloorLabel] + Screen::ToFullWidth(std::to_string(Floor)), true);
   PrintFrame(screen, Texts, MapFrame());
@@ -165,7 +167,7 @@ void Game::DrawStatusFrames() {
 void Game::ShowWeaponName() {
   Screen& screen = platform.screen;
   screen.LocateText(20, 33);
-  screen.SetTextColour(3);
+  screen.SetTextColour(kMagentaText);
   screen.PrintText(Texts[GameText::WeaponLabel], false);
   screen.PrintText(WeaponNames[PlayerWeapon], false);
 }
@@ -178,13 +180,13 @@ void Game::DrawRadarFrame() { PrintFrame(platform.screen, Texts, RadarFrame()); 
 void Game::DrawRadar() {
   Screen& screen = platform.screen;
   screen.SetWindow(-518, -200, 121, 199, false);
-  screen.SetViewport(454, 136, 582, 264, 0, 15);
+  screen.SetViewport(454, 136, 582, 264, kBlackColour, kFrameColour);
   if (HasMap == 1) DrawRadarWalls(*this);
   // One pixel per music chunk, again from 0 every 80.
   const auto r = static_cast<float>(Bgm.MusicStep % 80);
-  screen.DrawBox(At(-r, -r), At(r, r), 15);
-  screen.DrawLine(At(-70, 0), At(70, 0), 15);
-  screen.DrawLine(At(0, -70), At(0, 70), 15);
+  screen.DrawBox(At(-r, -r), At(r, r), kFrameColour);
+  screen.DrawLine(At(-70, 0), At(70, 0), kFrameColour);
+  screen.DrawLine(At(0, -70), At(0, 70), kFrameColour);
   DrawRadarObjects(*this);
 }
 
@@ -192,7 +194,7 @@ void Game::DrawRadar() {
 // cell covers the goal mark.
 void Game::DrawMapMarks() {
   Screen& screen = platform.screen;
-  screen.SetTextColour(7);
+  screen.SetTextColour(kWhiteText);
   LocateOnMap(screen, ExitCellX, ExitCellY);
   screen.PrintText(Texts[GameText::GoalMark], false);
   LocateOnMap(screen, CellOf(PrevPlayerX), CellOf(PrevPlayerY));

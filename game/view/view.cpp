@@ -3,6 +3,7 @@
 // and the page flip that shows a finished frame.
 #include "data/config.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/core/maze_geometry.h"
 #include "game/view/view_geometry.h"
@@ -45,12 +46,12 @@ void DrawBackground(Game& g) {
   const int right = kViewRight + kOriginColumn;
   const int left = kViewLeft + kOriginColumn;
   if (g.WallMode == kPaint && (g.Floor == 1 || g.Floor == 2)) {
-    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, 6, 15);
-    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), 1);
-    screen.PaintArea(At(0, -1), g.WallTiles[kFloorTile], 1);
-    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), 6);
+    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, kPaintSky, kFrameColour);
+    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), kPaintOutline);
+    screen.PaintArea(At(0, -1), g.WallTiles[kFloorTile], kPaintOutline);
+    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), kPaintSky);
   } else {
-    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, 0, 15);
+    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, kBlackColour, kFrameColour);
   }
 }
 

@@ -4,14 +4,13 @@
 
 #include "data/config.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
 namespace {
-
-constexpr int kOutlineBorder = 1;  // the fill stops at the paint outlines
 
 // 0 beyond the left edge x = -(y + 1), 2 beyond the right edge, 1 between.
 int SideZone(int32_t x, int32_t y) {
@@ -172,7 +171,7 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
         seed = (sx1 + sx2) / 2;
         break;
     }
-    if (WallMode == kPaint) screen.PaintArea(At(static_cast<float>(seed), 0), tile, kOutlineBorder);
+    if (WallMode == kPaint) screen.PaintArea(At(static_cast<float>(seed), 0), tile, kPaintOutline);
   }
   ScreenFull = AllClosed(SpanList);
 }
