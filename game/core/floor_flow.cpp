@@ -9,6 +9,7 @@
 #include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/core/maze_geometry.h"
+#include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -113,7 +114,7 @@ void Game::FloorStartScreen() {
   DrawPage = 1;
   FlipPages();
   screen.ClearScreen(ClearKind::Text);
-  screen.SetWindow(-320, -200, 319, 199, false);
+  SetViewWindow(*this);
   screen.SetTextColour(kWhiteText);
   if (Floor == kFloors) {
     PrintAt(screen, 12, 31, Texts[GameText::FinalFloor]);
@@ -178,7 +179,7 @@ void Game::DeathSequence() {
   if (key != "y" && key != "Y") platform.system.RunProgram(kTitleProgram);
 
   // The same floor as it was, with full health and no shots in the air.
-  PlayerHp = 100;
+  PlayerHp = kFullHealth;
   ResetActorsForContinue();
   RestorePalette();
 }

@@ -96,7 +96,7 @@ void Game::StartGame() {
   ExitCellX = 0;
   ExitCellY = 0;
   PlayerWeapon = kHuntingGun;
-  PlayerHp = 100;
+  PlayerHp = kFullHealth;
   Floor = 0;
   HasRadar = 0;
   RunFloors(FloorPhase::SetUp);

@@ -27,6 +27,8 @@ class Platform;
 
 inline constexpr int kSpriteFileChannel = 1;
 inline constexpr int kFloors = 7;
+inline constexpr int16_t kFullHealth = 100;  // PlayerHp at the start and after a continue
+inline constexpr int16_t kHeal = 50;         // what the health item gives, up to full
 // The view's lattice: the corners of the 9 x 9 cells centred on the viewer's.
 inline constexpr int kLatticeReach = 4;                     // cells on each side of the viewer's
 inline constexpr int kLatticeSide = 2 * kLatticeReach + 2;  // corners along a side

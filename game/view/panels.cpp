@@ -7,6 +7,7 @@
 #include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/core/maze_geometry.h"
+#include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -139,15 +140,18 @@ void LocateOnMap(Screen& screen, int cx, int cy) { screen.LocateText(16 - cy, 2 
 }  // namespace
 
 // The radar leaves its own window and viewport at the end of a frame, so the
-// view's window is set again here.
+// view's window is set again here. Two units a hit point, above the view.
 void Game::DrawHealthBar() {
   Screen& screen = platform.screen;
-  screen.SetWindow(-320, -200, 319, 199, false);
+  SetViewWindow(*this);
   screen.ResetViewport();
   if (PlayerHp < 0) PlayerHp = 0;
-  screen.FillBox(At(-100, 110), Step(200, 20), kBlackColour);
-  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), kMarkColour);
-  screen.DrawBox(At(-100, 110), Step(200, 20), kFrameColour);
+  constexpr int kUnitsPerHp = 2;
+  constexpr float kFullWidth = kUnitsPerHp * kFullHealth;
+  const Point corner = At(-100, 110);
+  screen.FillBox(corner, Step(kFullWidth, 20), kBlackColour);
+  screen.FillBox(corner, Step(static_cast<float>(kUnitsPerHp * PlayerHp), 20), kMarkColour);
+  screen.DrawBox(corner, Step(kFullWidth, 20), kFrameColour);
 }
 
 void Game::DrawStatusFrames() {
