@@ -39,6 +39,7 @@ enum ShotState : int16_t { kShotNone = 0, kShotFlying = 1, kShotImpact = 2, kBla
 
 // ShotSlots.Weapon and the player's weapon; WeaponNames holds their names.
 enum Weapon : int16_t { kHuntingGun = 1, kMachineCannon = 2, kRocketLauncher = 3 };
+inline constexpr int kWeaponCount = kRocketLauncher;  // Weapons are 1..3
 
 struct ShotSlots {
   SlotArray<kShotSlots> Weapon{};  // a Weapon

@@ -45,12 +45,13 @@ int16_t ItemHeight(int16_t code) {
 // Slot 1 is the goal in the new exit cell, slot 2 the health; slots 3..5
 // take the floor's four codes but one, skipped at random.
 void PlaceItems(Game& g) {
+  static_assert(kItemSlots == 2 + kFloorChoices - 1);
   const PointXY goal{I16(CellCentre(g.ExitCellX)), I16(CellCentre(g.ExitCellY))};
   PlaceItem(g, 1, item::kGoal, goal, -5, 40);
   PlaceItem(g, 2, item::kHealth, RandomSpot(g), -2, 20);
-  const int skip = g.RandomBelow(4) + 1;
+  const int skip = g.RandomBelow(kFloorChoices) + 1;
   int slot = 3;
-  for (int j = 1; j <= 4; ++j) {
+  for (int j = 1; j <= kFloorChoices; ++j) {
     if (j == skip) continue;
     const PointXY at = RandomSpot(g);
     const int16_t code = g.ItemCodesByFloor[g.Floor][j];
@@ -75,7 +76,7 @@ void PlaceEnemy(Game& g, int slot) {
   t.Heading[slot] = I16(g.RandomBelow(24) * 15);
   t.State[slot] = kWalking;
   t.Anim[slot] = I16(g.RandomBelow(4));
-  const int column = g.RandomBelow(4) + 1;
+  const int column = g.RandomBelow(kFloorChoices) + 1;
   t.Type[slot] = g.EnemyTypesByFloor[g.Floor][column];
   SetKindValues(g, slot);
 }

@@ -17,6 +17,7 @@
 #include "game/core/game_texts.h"
 #include "game/core/maze_model.h"
 #include "game/core/sprite_file.h"
+#include "game/core/view_lattice.h"
 #include "game/view/view_state.h"
 #include "platform/colour.h"
 #include "platform/program.h"
@@ -27,15 +28,9 @@ class Platform;
 
 inline constexpr int kSpriteFileChannel = 1;
 inline constexpr int kFloors = 7;
+inline constexpr int kFloorChoices = 4;      // item codes, and enemy types, of each floor
 inline constexpr int16_t kFullHealth = 100;  // PlayerHp at the start and after a continue
 inline constexpr int16_t kHeal = 50;         // what the health item gives, up to full
-// The view's lattice: the corners of the 9 x 9 cells centred on the viewer's.
-inline constexpr int kLatticeReach = 4;                     // cells on each side of the viewer's
-inline constexpr int kLatticeSide = 2 * kLatticeReach + 2;  // corners along a side
-inline constexpr int kLatticeSize = kLatticeSide * kLatticeSide;  // 100
-inline constexpr int kLatticeHeadings = 24;                       // every 15 degrees
-inline constexpr int kWallRings = 7;
-inline constexpr int kMaxRingSegments = 36;
 inline constexpr int kWallTiles = 9;
 
 struct LatticePoint {
@@ -262,9 +257,9 @@ class Game : public Program {
   std::string LastKey;
 
   // --- Tables built at start-up (index 0 unused where numbering starts at 1)
-  std::array<std::array<int16_t, 5>, kFloors + 1> ItemCodesByFloor{};
-  std::array<std::array<int16_t, 5>, kFloors + 1> EnemyTypesByFloor{};
-  std::array<std::string, 4> WeaponNames;  // Shift-JIS, 1..3
+  std::array<std::array<int16_t, kFloorChoices + 1>, kFloors + 1> ItemCodesByFloor{};
+  std::array<std::array<int16_t, kFloorChoices + 1>, kFloors + 1> EnemyTypesByFloor{};
+  std::array<std::string, kWeaponCount + 1> WeaponNames;  // Shift-JIS, 1..3
   std::array<PaletteEntry, kPaletteEntries> PaletteTable{};
   MusicChunkTable MusicChunks;
   // The background music and the frame clock: Bgm.MusicStep, Bgm.MusicTicks.

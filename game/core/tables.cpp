@@ -12,7 +12,7 @@ namespace veld {
 namespace {
 
 // Floors 1..7, four entries each; population.cpp draws from them.
-constexpr int16_t kItemCodes[kFloors][4] = {
+constexpr int16_t kItemCodes[kFloors][kFloorChoices] = {
     {item::kPlant, item::kPillar, item::kMachineCannon, item::kMap},
     {item::kPlant, item::kHuntingGun, item::kRadar, item::kMap},
     {item::kUrn, item::kPillar, item::kRocketLauncher, item::kMap},
@@ -21,7 +21,7 @@ constexpr int16_t kItemCodes[kFloors][4] = {
     {item::kHealth, item::kRocketLauncher, item::kBrazier, item::kMap},
     {item::kHealth, item::kHealth, item::kHealth, item::kMap},
 };
-constexpr int16_t kEnemyKinds[kFloors][4] = {
+constexpr int16_t kEnemyKinds[kFloors][kFloorChoices] = {
     {kBiter, kBiter, kBiter, kRammer},
     {kBiter, kBiter, kRammer, kRammer},
     {kCircler, kCircler, kShooter, kShooter},
@@ -48,9 +48,11 @@ int16_t HexDigit(char c) {
 
 void Game::LoadFloorTables() {
   for (int floor = 1; floor <= kFloors; ++floor)
-    for (int j = 1; j <= 4; ++j) ItemCodesByFloor[floor][j] = kItemCodes[floor - 1][j - 1];
+    for (int j = 1; j <= kFloorChoices; ++j)
+      ItemCodesByFloor[floor][j] = kItemCodes[floor - 1][j - 1];
   for (int floor = 1; floor <= kFloors; ++floor)
-    for (int j = 1; j <= 4; ++j) EnemyTypesByFloor[floor][j] = kEnemyKinds[floor - 1][j - 1];
+    for (int j = 1; j <= kFloorChoices; ++j)
+      EnemyTypesByFloor[floor][j] = kEnemyKinds[floor - 1][j - 1];
 }
 
 // The three names are of equal width, so a new name covers the old one.

@@ -94,7 +94,7 @@ Game::CellOffset Game::ViewerOffset() const {
   const float c = CosTable[PlayerHeading];
   const auto fx = static_cast<float>(OffsetInCell(PlayerX));
   const auto fy = static_cast<float>(OffsetInCell(PlayerY));
-  return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / 15};
+  return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / kLatticeTurn};
 }
 
 void Game::UpdateViewVertices() {
