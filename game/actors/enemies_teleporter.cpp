@@ -2,7 +2,9 @@
 // either vanishes (one time in six) and reappears near the player, or, if
 // its own shot is free, turns to the player and fires a spread shot.
 #include "game/actors/enemy_step.h"
+#include "game/actors/tones.h"
 #include "game/core/maze_geometry.h"
+#include "platform/platform.h"
 
 namespace veld {
 namespace {
@@ -13,6 +15,7 @@ enum TeleporterState : int16_t {
   kVanishing = 10,
   kAppearing = 11,
 };
+static_assert(StatesApart({kFiring, kDying, kVanishing, kAppearing}, kSharedAndCorpseStates));
 
 constexpr int kJumpReach = 3;  // cells from the player's, on each axis
 
@@ -100,7 +103,14 @@ int16_t Appear(EnemyStep& s) {
   return sprite;
 }
 
-}  // namespace
+// Played as a hit begins (EnemyStep::Hit).
+void TeleporterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(0, 9, 1, [&](int i) {
+    music.PlayTone(g.RandomBelow(300) + 38 + 18 * i, 0.146f - 0.008f * static_cast<float>(i));
+  });
+  Sweep(0, 6, 1, [&](int i) { music.PlayTone(g.RandomBelow(400) + 880 - 60 * i, 0.069f); });
+}
 
 int16_t TeleporterStep(EnemyStep& s) {
   switch (s.enemy.State) {
@@ -113,5 +123,30 @@ int16_t TeleporterStep(EnemyStep& s) {
     default: return s.LieOrRevive();
   }
 }
+
+}  // namespace
+
+// The teleporter's row: bobs, fires spread shots, vanishes and appears near the player.
+extern const EnemyKind kTeleporterKind = {
+    .Lift = 0,
+    .HpChoices = 10,
+    .HpBase = 50,
+    .WalkSpeed = 6,
+    .KnockSpeed = 10,
+    .DyingSpeed = 10,
+    .LandsWhenDown = true,
+    .AttackDamage = 0,
+    .AttackKnock = 0,
+    .Height = 36,
+    .WalkSprite = sprite::kTeleporterWalk,
+    .HitSprite = sprite::kTeleporterHit,
+    .AttackSprite = sprite::kTeleporterFire,
+    .DyingSprite = sprite::kTeleporterDying,
+    .Corpse = sprite::kTeleporterCorpse,
+    .ShotSprite = sprite::kTeleporterShot,
+    .ShotHeight = 25,
+    .HitSound = TeleporterHitSound,
+    .Step = TeleporterStep,
+};
 
 }  // namespace veld
