@@ -11,6 +11,7 @@ namespace veld {
 namespace {
 
 constexpr int kFirstPicture = 3;
+constexpr int kWhite = PackedColour(15, 15, 15);  // 4095
 constexpr float kSecondsPerDay = 24 * 60 * 60;
 
 // A component scaled by the fade factor. The product of a 4-bit component and
@@ -132,7 +133,7 @@ void Ending::Finale() {
   Music& music = platform.music;
   music.MusicEventOff();
   screen.ClearScreen(ClearKind::Text);
-  screen.SetPalette(0, 4095);
+  screen.SetPalette(0, kWhite);
   screen.SetTextColour(7);
   screen.LocateText(12, 25);
   screen.PrintText(Texts[EndingText::Congratulation], false);

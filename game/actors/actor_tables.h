@@ -13,9 +13,17 @@ inline constexpr int kEnemySlots = 6;
 inline constexpr int kShotSlots = 9;
 inline constexpr int kItemSlots = 5;
 
-// EnemySlots.State: what every kind shares. The others are each kind's own
-// (game/actors/enemies_*.cpp); the kinds are EnemyType (enemy_kinds.h).
+// EnemySlots.State, whose numbers each kind's state machine reads in a space
+// of its own: the states every kind shares, the corpse states of the kinds
+// whose corpse may get up, and the kind's own (its game/actors/
+// enemies_<kind>.cpp), which keep clear of every shared state its machine
+// meets (StatesApart, enemy_step.h). The kinds are EnemyType (enemy_kinds.h).
 enum EnemyState : int16_t { kEmpty = 0, kWalking = 1, kHit = 2 };
+// Three rounds of lying (kCorpse, kCorpse + 1, kLastCorpse), then, on the
+// final floor only, the dying and hit frames backwards (EnemyStep::LieOrRevive).
+enum CorpseState : int16_t { kCorpse = 5, kLastCorpse = 7, kRevivingDying = 8, kRevivingHit = 9 };
+static_assert(kLastCorpse == kCorpse + 2 && kRevivingDying == kLastCorpse + 1 &&
+              kRevivingHit == kRevivingDying + 1);  // each round adds one
 
 struct EnemySlots {
   SlotArray<kEnemySlots> Type{};  // an EnemyType, fixed for the floor
@@ -39,6 +47,7 @@ enum ShotState : int16_t { kShotNone = 0, kShotFlying = 1, kShotImpact = 2, kBla
 
 // ShotSlots.Weapon and the player's weapon; WeaponNames holds their names.
 enum Weapon : int16_t { kHuntingGun = 1, kMachineCannon = 2, kRocketLauncher = 3 };
+inline constexpr int kWeaponCount = kRocketLauncher;  // Weapons are 1..3
 
 struct ShotSlots {
   SlotArray<kShotSlots> Weapon{};  // a Weapon

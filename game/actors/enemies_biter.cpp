@@ -2,11 +2,16 @@
 // (on every fourth step it turns back instead), bites on contact, and leaves
 // a corpse that never gets up.
 #include "game/actors/enemy_step.h"
+#include "game/actors/tones.h"
+#include "platform/platform.h"
 
 namespace veld {
 namespace {
 
 enum BiterState : int16_t { kDying = 3, kDead = 4, kBiting = 5 };  // kDead: a corpse for good
+// Its corpse never gets up, so its machine never meets the corpse states:
+// kBiting may be kCorpse's number.
+static_assert(StatesApart({kDying, kDead, kBiting}, kSharedStates));
 
 // One image per facing, no walking frames.
 int16_t BiterFacing(int relative) {
@@ -64,7 +69,12 @@ int16_t Bite(EnemyStep& s) {
   return sprite;
 }
 
-}  // namespace
+// Played as a hit begins (EnemyStep::Hit).
+void BiterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(800, 0, -20, [&](int i) { music.PlayTone(10 * i + 838, kShortTone); });
+  Sweep(4, 754, 50, [&](int i) { music.PlayTone(i + 58, kShortTone); });
+}
 
 int16_t BiterStep(EnemyStep& s) {
   switch (s.enemy.State) {
@@ -76,5 +86,30 @@ int16_t BiterStep(EnemyStep& s) {
     default: return 0;
   }
 }
+
+}  // namespace
+
+// The biter's row: turns to the player at walls and bites; its corpse stays down.
+extern const EnemyKind kBiterKind = {
+    .Lift = -3,
+    .HpChoices = 0,
+    .HpBase = 40,
+    .WalkSpeed = 5,
+    .KnockSpeed = 4,
+    .DyingSpeed = 0,
+    .LandsWhenDown = false,
+    .AttackDamage = 8,
+    .AttackKnock = 3,
+    .Height = 32,
+    .WalkSprite = sprite::kBiterFront,
+    .HitSprite = sprite::kBiterStrike,
+    .AttackSprite = sprite::kBiterStrike,
+    .DyingSprite = sprite::kBiterDying,
+    .Corpse = sprite::kBiterCorpse,
+    .ShotSprite = 0,
+    .ShotHeight = 0,
+    .HitSound = BiterHitSound,
+    .Step = BiterStep,
+};
 
 }  // namespace veld

@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include "game/actors/enemy_step.h"
+#include "game/actors/tones.h"
+#include "platform/platform.h"
 
 namespace veld {
 namespace {
 
 enum CirclerState : int16_t { kLunging = 3, kDying = 4 };
+static_assert(StatesApart({kLunging, kDying}, kSharedAndCorpseStates));
 
 constexpr int16_t kHealedUpTo = 45;
 constexpr int16_t kCirclesAbove = 25;  // at this Hp or less it wanders
@@ -59,7 +62,12 @@ int16_t Lunge(EnemyStep& s) {
   return sprite;
 }
 
-}  // namespace
+// Played as a hit begins (EnemyStep::Hit).
+void CirclerHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(0, 60, 2, [&](int i) { music.PlayTone(g.RandomBelow(800) + 38 + 20 * i, kShortTone); });
+  Sweep(190, 80, -2, [&](int i) { music.PlayTone(g.RandomBelow(1000) + 38 + 10 * i, kShortTone); });
+}
 
 int16_t CirclerStep(EnemyStep& s) {
   switch (s.enemy.State) {
@@ -70,5 +78,30 @@ int16_t CirclerStep(EnemyStep& s) {
     default: return s.LieOrRevive();
   }
 }
+
+}  // namespace
+
+// The circler's row: circles in, heals, lunges, flees when hit.
+extern const EnemyKind kCirclerKind = {
+    .Lift = -1,
+    .HpChoices = 30,
+    .HpBase = 8,
+    .WalkSpeed = 9,
+    .KnockSpeed = 7,
+    .DyingSpeed = 5,
+    .LandsWhenDown = false,
+    .AttackDamage = 16,
+    .AttackKnock = 2,
+    .Height = 26,
+    .WalkSprite = sprite::kCirclerWalk,
+    .HitSprite = sprite::kCirclerHit,
+    .AttackSprite = sprite::kCirclerLunge,
+    .DyingSprite = sprite::kCirclerDying,
+    .Corpse = sprite::kCirclerCorpse,
+    .ShotSprite = 0,
+    .ShotHeight = 0,
+    .HitSound = CirclerHitSound,
+    .Step = CirclerStep,
+};
 
 }  // namespace veld

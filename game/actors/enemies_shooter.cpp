@@ -2,11 +2,14 @@
 // 60 degrees off the line once wounded; every fourth step, if its own shot
 // is free, it stops and fires an aimed shot.
 #include "game/actors/enemy_step.h"
+#include "game/actors/tones.h"
+#include "platform/platform.h"
 
 namespace veld {
 namespace {
 
 enum ShooterState : int16_t { kFiring = 3, kDying = 4 };
+static_assert(StatesApart({kFiring, kDying}, kSharedAndCorpseStates));
 
 constexpr int16_t kWoundedBelow = 42;
 
@@ -48,7 +51,15 @@ int16_t Shoot(EnemyStep& s) {
   return sprite;
 }
 
-}  // namespace
+// Played as a hit begins (EnemyStep::Hit).
+void ShooterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  for (int k = 0; k <= 2; ++k)
+    Sweep(0, 200, 40, [&](int j) {
+      music.PlayTone(g.RandomBelow(800) + 38 + j + 20 * k,
+                     kShortTone + 0.02f * static_cast<float>(k));
+    });
+}
 
 int16_t ShooterStep(EnemyStep& s) {
   switch (s.enemy.State) {
@@ -59,5 +70,30 @@ int16_t ShooterStep(EnemyStep& s) {
     default: return s.LieOrRevive();
   }
 }
+
+}  // namespace
+
+// The shooter's row: spirals, circles once wounded, fires aimed shots.
+extern const EnemyKind kShooterKind = {
+    .Lift = 0,
+    .HpChoices = 20,
+    .HpBase = 36,
+    .WalkSpeed = 7,
+    .KnockSpeed = 11,
+    .DyingSpeed = 6,
+    .LandsWhenDown = false,
+    .AttackDamage = 0,
+    .AttackKnock = 0,
+    .Height = 30,
+    .WalkSprite = sprite::kShooterWalk,
+    .HitSprite = sprite::kShooterHit,
+    .AttackSprite = sprite::kShooterFire,
+    .DyingSprite = sprite::kShooterDying,
+    .Corpse = sprite::kShooterCorpse,
+    .ShotSprite = sprite::kEnemyShot,
+    .ShotHeight = 18,
+    .HitSound = ShooterHitSound,
+    .Step = ShooterStep,
+};
 
 }  // namespace veld

@@ -2,6 +2,9 @@
 // either vanishes (one time in six) and reappears near the player, or, if
 // its own shot is free, turns to the player and fires a spread shot.
 #include "game/actors/enemy_step.h"
+#include "game/actors/tones.h"
+#include "game/core/maze_geometry.h"
+#include "platform/platform.h"
 
 namespace veld {
 namespace {
@@ -12,9 +15,9 @@ enum TeleporterState : int16_t {
   kVanishing = 10,
   kAppearing = 11,
 };
+static_assert(StatesApart({kFiring, kDying, kVanishing, kAppearing}, kSharedAndCorpseStates));
 
 constexpr int kJumpReach = 3;  // cells from the player's, on each axis
-constexpr int kCells = 7;
 
 // 0, 2, 2, 6 over the four steps.
 int16_t BobLift(int anim) { return I16(anim == 2 ? 2 : 2 * anim); }
@@ -58,25 +61,25 @@ int16_t Shoot(EnemyStep& s) {
 // whose two offsets do not add up to 0: the player's own cell and the
 // diagonal through it are refused.
 CellXY CellNearPlayer(EnemyStep& s) {
-  const int px = s.game.PlayerX / 100;
-  const int py = s.game.PlayerY / 100;
+  const int px = CellOf(s.game.PlayerX);
+  const int py = CellOf(s.game.PlayerY);
   for (;;) {
     const int ox = s.Draw(2 * kJumpReach + 1) - kJumpReach;
     const int oy = s.Draw(2 * kJumpReach + 1) - kJumpReach;
     if (ox + oy == 0) continue;
     const int cx = px + ox;
     const int cy = py + oy;
-    if (cx < 0 || cx >= kCells || cy < 0 || cy >= kCells) continue;
+    if (!IsCell(cx) || !IsCell(cy)) continue;
     return {I16(cx), I16(cy)};
   }
 }
 
-// Up to 20 units off the cell's centre, X first, then a new heading.
+// A random point of the cell, then a new heading.
 void Jump(EnemyStep& s) {
   Enemy& e = s.enemy;
-  const CellXY cell = CellNearPlayer(s);
-  e.X = I16(cell.X * 100 + 50 + s.Draw(41) - 20);
-  e.Y = I16(cell.Y * 100 + 50 + s.Draw(41) - 20);
+  const PointXY at = RandomPointIn(CellNearPlayer(s), [&s](int n) { return s.Draw(n); });
+  e.X = at.X;
+  e.Y = at.Y;
   e.Heading = I16(s.Draw(24) * 15);
 }
 
@@ -100,7 +103,14 @@ int16_t Appear(EnemyStep& s) {
   return sprite;
 }
 
-}  // namespace
+// Played as a hit begins (EnemyStep::Hit).
+void TeleporterHitSound(Game& g) {
+  Music& music = g.platform.music;
+  Sweep(0, 9, 1, [&](int i) {
+    music.PlayTone(g.RandomBelow(300) + 38 + 18 * i, 0.146f - 0.008f * static_cast<float>(i));
+  });
+  Sweep(0, 6, 1, [&](int i) { music.PlayTone(g.RandomBelow(400) + 880 - 60 * i, 0.069f); });
+}
 
 int16_t TeleporterStep(EnemyStep& s) {
   switch (s.enemy.State) {
@@ -113,5 +123,30 @@ int16_t TeleporterStep(EnemyStep& s) {
     default: return s.LieOrRevive();
   }
 }
+
+}  // namespace
+
+// The teleporter's row: bobs, fires spread shots, vanishes and appears near the player.
+extern const EnemyKind kTeleporterKind = {
+    .Lift = 0,
+    .HpChoices = 10,
+    .HpBase = 50,
+    .WalkSpeed = 6,
+    .KnockSpeed = 10,
+    .DyingSpeed = 10,
+    .LandsWhenDown = true,
+    .AttackDamage = 0,
+    .AttackKnock = 0,
+    .Height = 36,
+    .WalkSprite = sprite::kTeleporterWalk,
+    .HitSprite = sprite::kTeleporterHit,
+    .AttackSprite = sprite::kTeleporterFire,
+    .DyingSprite = sprite::kTeleporterDying,
+    .Corpse = sprite::kTeleporterCorpse,
+    .ShotSprite = sprite::kTeleporterShot,
+    .ShotHeight = 25,
+    .HitSound = TeleporterHitSound,
+    .Step = TeleporterStep,
+};
 
 }  // namespace veld

@@ -1,7 +1,8 @@
-// The five kinds of enemy. Everything that sets a kind apart is one row of
-// the table in enemy_kinds.cpp: its values at the floor start, its moves,
-// attack, sprites, shot, hit sound and the step of its state machine, which
-// lives in enemies_<kind>.cpp.
+// The five kinds of enemy. Everything that sets a kind apart is its row: its
+// values at the floor start, its moves, attack, sprites, shot, hit sound and
+// the step of its state machine. Each kind's row, hit sound, states and step
+// are its own file, enemies_<kind>.cpp; enemy_kinds.cpp lists the rows by
+// EnemyType.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class Game;
 
 // EnemySlots.Type.
 enum EnemyType : int16_t { kRammer = 1, kBiter = 2, kCircler = 3, kShooter = 4, kTeleporter = 5 };
-inline constexpr int kEnemyTypes = 5;
+inline constexpr int kEnemyTypes = kTeleporter;  // the last
 
 constexpr bool IsEnemyType(int type) { return type >= 1 && type <= kEnemyTypes; }
 
@@ -51,18 +52,11 @@ const EnemyKind& KindOf(int type);
 // A new enemy's Hp, or a revived one's.
 int16_t DrawHp(Game& game, const EnemyKind& kind);
 
-// Each kind's hit sound (game/actors/sounds.cpp).
-void RammerHitSound(Game& game);
-void BiterHitSound(Game& game);
-void CirclerHitSound(Game& game);
-void ShooterHitSound(Game& game);
-void TeleporterHitSound(Game& game);
-
-// Each kind's step (game/actors/enemies_<kind>.cpp).
-int16_t RammerStep(EnemyStep& step);
-int16_t BiterStep(EnemyStep& step);
-int16_t CirclerStep(EnemyStep& step);
-int16_t ShooterStep(EnemyStep& step);
-int16_t TeleporterStep(EnemyStep& step);
+// Each kind's row, in its game/actors/enemies_<kind>.cpp.
+extern const EnemyKind kRammerKind;
+extern const EnemyKind kBiterKind;
+extern const EnemyKind kCirclerKind;
+extern const EnemyKind kShooterKind;
+extern const EnemyKind kTeleporterKind;
 
 }  // namespace veld

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
@@ -14,9 +16,23 @@
 
 namespace veld {
 
-// The corpse of the circler, the shooter and the teleporter: three rounds of
-// lying, then, on the final floor only, its dying and hit frames backwards.
-enum CorpseState : int16_t { kCorpse = 5, kLastCorpse = 7, kRevivingDying = 8, kRevivingHit = 9 };
+// The shared states a kind's machine meets: every kind's, and with them the
+// corpse states where its step ends in LieOrRevive.
+inline constexpr int16_t kSharedStates[] = {kEmpty, kWalking, kHit};
+inline constexpr int16_t kSharedAndCorpseStates[] = {
+    kEmpty, kWalking, kHit, kCorpse, kCorpse + 1, kLastCorpse, kRevivingDying, kRevivingHit};
+
+// True when a kind's own states differ from one another and from every
+// state in `met`: no number means two things to its machine.
+constexpr bool StatesApart(std::initializer_list<int16_t> own, std::span<const int16_t> met) {
+  for (const int16_t* a = own.begin(); a != own.end(); ++a) {
+    for (int16_t shared : met)
+      if (*a == shared) return false;
+    for (const int16_t* b = a + 1; b != own.end(); ++b)
+      if (*a == *b) return false;
+  }
+  return true;
+}
 
 // An enemy's slot as plain values.
 struct Enemy {

@@ -4,12 +4,12 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 
 namespace veld {
 namespace {
 
 constexpr int16_t kUnvisited = -2;
-constexpr int kCells = 49;
 // Directions 1..4: -Y, +X, +Y, -X.
 constexpr int kDX[5] = {0, 0, 1, 0, -1};
 constexpr int kDY[5] = {0, -1, 0, 1, 0};
@@ -33,11 +33,11 @@ int UnvisitedDirections(const MazeModel& grid, int x, int y, int (&list)[5]) {
 
 // Cell values end as the distance from the start along the carved paths.
 CellXY Game::MakeMaze(MazeModel& grid, int16_t start_x, int16_t start_y) {
-  assert(start_x >= 0 && start_x <= 6 && start_y >= 0 && start_y <= 6);
+  assert(IsCell(start_x) && IsCell(start_y));
   FillUncarved(grid);
   SeedFromTimer();
-  int x = 2 * start_x + 1;
-  int y = 2 * start_y + 1;
+  int x = MazeModel::GridOf(start_x);
+  int y = MazeModel::GridOf(start_y);
   CellXY goal{-1, -1};
   int16_t best = 0;
   grid.Set(x, y, 0);
@@ -57,14 +57,14 @@ CellXY Game::MakeMaze(MazeModel& grid, int16_t start_x, int16_t start_y) {
     }
     // A dead end; among equally distant ones the last found wins.
     if (g >= best) {
-      goal = {I16(x / 2), I16(y / 2)};
+      goal = {I16(MazeModel::CellOfGrid(x)), I16(MazeModel::CellOfGrid(y))};
       best = g;
     }
-    if (visited == kCells) break;
+    if (visited == kMazeCells) break;
     // Restart from a visited cell other than the start (whose value is 0).
     do {
-      x = RandomBelow(7) * 2 + 1;
-      y = RandomBelow(7) * 2 + 1;
+      x = MazeModel::GridOf(RandomBelow(kCellsPerSide));
+      y = MazeModel::GridOf(RandomBelow(kCellsPerSide));
     } while (grid(x, y) == kUnvisited || grid(x, y) == 0);
   }
   return goal;

@@ -6,13 +6,15 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 
 namespace veld {
 namespace {
 
-// +1 near the high side (offset >= 100 - m), -1 near the low side (<= m).
+// +1 near the high side (offset >= kCellSize - m), -1 near the low side
+// (<= m).
 int SideOf(int offset, int m) {
-  if (offset >= 100 - m) return 1;
+  if (offset >= kCellSize - m) return 1;
   if (offset <= m) return -1;
   return 0;
 }
@@ -24,11 +26,11 @@ int SideOf(int offset, int m) {
 int16_t Game::MoveWithWalls(int16_t old_x, int16_t old_y, int16_t& new_x, int16_t& new_y,
                             int16_t m) const {
   const MazeModel& grid = MazeGrid;
-  const int M = 100 - m;
-  const int bx = old_x / 100 * 100;
-  const int by = old_y / 100 * 100;
-  const int gx = 2 * (old_x / 100) + 1;
-  const int gy = 2 * (old_y / 100) + 1;
+  const int M = kCellSize - m;
+  const int bx = CellEdge(CellOf(old_x));
+  const int by = CellEdge(CellOf(old_y));
+  const int gx = MazeModel::GridOf(CellOf(old_x));
+  const int gy = MazeModel::GridOf(CellOf(old_y));
   const int ox = new_x - bx;
   const int oy = new_y - by;
   const int sx = SideOf(ox, m);
@@ -47,8 +49,8 @@ int16_t Game::MoveWithWalls(int16_t old_x, int16_t old_y, int16_t& new_x, int16_
   // beyond the pillar, B its X side.
   const int16_t a = grid(gx + 2 * sx, gy + sy);
   const int16_t b = grid(gx + sx, gy + 2 * sy);
-  const int dx = sx < 0 ? ox : 100 - ox;
-  const int dy = sy < 0 ? oy : 100 - oy;
+  const int dx = sx < 0 ? ox : kCellSize - ox;
+  const int dy = sy < 0 ? oy : kCellSize - oy;
   if (dy > dx || (dy == dx && sy < 0)) {
     if (a != 0)
       set(new_y, sy < 0 ? by + m : by + M);

@@ -1,18 +1,20 @@
 // Every colour effect of the game rewrites the hardware palette from the base
-// palette, which no effect ever changes. Entries 14 and 15 are left out of
-// the dims, brightenings and pulses. None of these routines touches
-// PaletteDirty: their callers set it.
+// palette, which no effect ever changes. The entries after the wall colour
+// (the mark and frame colours) are left out of the dims, brightenings and
+// pulses. None of these routines touches PaletteDirty: their callers set it.
 #include <algorithm>
 #include <cmath>
 
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 
 namespace veld {
 namespace {
 
-constexpr int kLastShaded = 13;  // dims, brightenings and pulses stop here
+constexpr int kLastShaded = kWallColour;  // dims, brightenings and pulses stop here
+constexpr int kLastEntry = kPaletteEntries - 1;
 
 // Sets entries 0..last from the base palette, each component through f.
 template <typename Component>
@@ -26,7 +28,7 @@ void SetShaded(Game& game, int last, Component f) {
 }  // namespace
 
 void Game::RestorePalette() {
-  SetShaded(*this, 15, [](int c) { return c; });
+  SetShaded(*this, kLastEntry, [](int c) { return c; });
 }
 
 void Game::DimPalette() {
@@ -34,14 +36,14 @@ void Game::DimPalette() {
 }
 
 void Game::FlashHit() {
-  for (int i = 0; i <= 15; ++i) {
+  for (int i = 0; i <= kLastEntry; ++i) {
     const PaletteEntry& e = PaletteTable[i];
-    platform.screen.SetPalette(i, PackedColour(15, e.R, e.B));
+    platform.screen.SetPalette(i, PackedColour(kFullComponent, e.R, e.B));
   }
 }
 
 void Game::FlashBright() {
-  SetShaded(*this, kLastShaded, [](int c) { return std::min(15, 2 * c); });
+  SetShaded(*this, kLastShaded, [](int c) { return std::min(kFullComponent, 2 * c); });
 }
 
 // A triangle wave between 50 and 100 per cent, each end held for two frames.
@@ -59,7 +61,8 @@ void Game::PulsePalette() {
   }
   const float level = s.PulseLevel;
   SetShaded(*this, kLastShaded, [level](int c) {
-    return std::min(15, static_cast<int>(std::floor(static_cast<float>(c) * level / 100.0f)));
+    return std::min(kFullComponent,
+                    static_cast<int>(std::floor(static_cast<float>(c) * level / 100.0f)));
   });
 }
 
@@ -73,7 +76,7 @@ void Game::CycleColour13() {
     return static_cast<int>(std::floor(6.5f * SinTable[Rounded(phase)])) + 9;
   };
   platform.screen.SetPalette(
-      13, PackedColour(component(s.Phase1), component(s.Phase2), component(s.Phase3)));
+      kWallColour, PackedColour(component(s.Phase1), component(s.Phase2), component(s.Phase3)));
 }
 
 }  // namespace veld

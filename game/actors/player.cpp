@@ -80,8 +80,8 @@ void Game::CheckPickups() {
       FlashBright();
       DrawFullMap();
     } else if (code == item::kHealth) {
-      if (PlayerHp >= 100) continue;
-      PlayerHp = I16(PlayerHp + 50 > 100 ? 100 : PlayerHp + 50);
+      if (PlayerHp >= kFullHealth) continue;
+      PlayerHp = I16(PlayerHp + kHeal > kFullHealth ? kFullHealth : PlayerHp + kHeal);
       items.State[i] = kItemGone;
       PaletteDirty = 1;
       FlashBright();

@@ -7,33 +7,26 @@
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 
 namespace veld {
 namespace {
 
-struct Spot {
-  int16_t X = 0;
-  int16_t Y = 0;
-};
-
 // A cell more than two cells (Manhattan) from the player's, drawn as a pair
-// until it fits, then a point up to 20 units off its centre, X before Y. The
-// jitter keeps the point inside the drawn cell.
-Spot RandomSpot(Game& g) {
-  const int px = g.PlayerX / 100;
-  const int py = g.PlayerY / 100;
+// until it fits, then a random point of it.
+PointXY RandomSpot(Game& g) {
+  const int px = CellOf(g.PlayerX);
+  const int py = CellOf(g.PlayerY);
   int cx = 0;
   int cy = 0;
   do {
-    cx = g.RandomBelow(7);
-    cy = g.RandomBelow(7);
+    cx = g.RandomBelow(kCellsPerSide);
+    cy = g.RandomBelow(kCellsPerSide);
   } while (std::abs(py - cy) + std::abs(px - cx) <= 2);
-  const int x = cx * 100 + 50 + g.RandomBelow(41) - 20;
-  const int y = cy * 100 + 50 + g.RandomBelow(41) - 20;
-  return {I16(x), I16(y)};
+  return RandomPointIn({I16(cx), I16(cy)}, [&g](int n) { return g.RandomBelow(n); });
 }
 
-void PlaceItem(Game& g, int slot, int16_t sprite, Spot at, int16_t lift, int16_t height) {
+void PlaceItem(Game& g, int slot, int16_t sprite, PointXY at, int16_t lift, int16_t height) {
   ItemSlots& t = g.ItemTable;
   t.Sprite[slot] = sprite;
   t.X[slot] = at.X;
@@ -52,14 +45,15 @@ int16_t ItemHeight(int16_t code) {
 // Slot 1 is the goal in the new exit cell, slot 2 the health; slots 3..5
 // take the floor's four codes but one, skipped at random.
 void PlaceItems(Game& g) {
-  const Spot goal{I16(g.ExitCellX * 100 + 50), I16(g.ExitCellY * 100 + 50)};
+  static_assert(kItemSlots == 2 + kFloorChoices - 1);
+  const PointXY goal{I16(CellCentre(g.ExitCellX)), I16(CellCentre(g.ExitCellY))};
   PlaceItem(g, 1, item::kGoal, goal, -5, 40);
   PlaceItem(g, 2, item::kHealth, RandomSpot(g), -2, 20);
-  const int skip = g.RandomBelow(4) + 1;
+  const int skip = g.RandomBelow(kFloorChoices) + 1;
   int slot = 3;
-  for (int j = 1; j <= 4; ++j) {
+  for (int j = 1; j <= kFloorChoices; ++j) {
     if (j == skip) continue;
-    const Spot at = RandomSpot(g);
+    const PointXY at = RandomSpot(g);
     const int16_t code = g.ItemCodesByFloor[g.Floor][j];
     PlaceItem(g, slot++, code, at, -2, ItemHeight(code));
   }
@@ -76,13 +70,13 @@ void SetKindValues(Game& g, int slot) {
 
 void PlaceEnemy(Game& g, int slot) {
   EnemySlots& t = g.EnemyTable;
-  const Spot at = RandomSpot(g);
+  const PointXY at = RandomSpot(g);
   t.X[slot] = at.X;
   t.Y[slot] = at.Y;
   t.Heading[slot] = I16(g.RandomBelow(24) * 15);
   t.State[slot] = kWalking;
   t.Anim[slot] = I16(g.RandomBelow(4));
-  const int column = g.RandomBelow(4) + 1;
+  const int column = g.RandomBelow(kFloorChoices) + 1;
   t.Type[slot] = g.EnemyTypesByFloor[g.Floor][column];
   SetKindValues(g, slot);
 }

@@ -2,9 +2,9 @@
 // rocket blast, and enemy shots striking the player. Shots move against the
 // positions of the previous frame: the main loop runs these before the frame
 // step.
-#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
@@ -20,12 +20,13 @@ struct WeaponData {
 };
 
 // By Weapon: the hunting gun, the machine cannon, the rocket launcher.
-constexpr std::array<WeaponData, 4> kWeapons = {{
+constexpr WeaponData kWeapons[] = {
     {0, 0, 0, 0},
     {4, 26, 19, 18},
     {0, 24, 18, 9},
     {8, 20, 20, 0},
-}};
+};
+static_assert(std::size(kWeapons) == kWeaponCount + 1);
 
 constexpr float kBlastReach = 200;        // enemies closer than this are hit
 constexpr float kPlayerBlastReach = 120;  // and the player closer than this

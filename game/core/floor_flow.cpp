@@ -6,7 +6,10 @@
 #include "data/config.h"
 #include "data/program_screens.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
+#include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -14,6 +17,10 @@ namespace {
 
 constexpr char kDeathTune[] = "t160o0l2 g b a g8 f8 g8 f e c8 d mb";
 constexpr char kCompleteTune[] = "t180o0l8a+ a b b- a b g- mb";
+
+// The mixes of full green (bit 2), red (bit 1) and blue (bit 0) but black.
+constexpr int kSaturatedColours = 7;
+constexpr int16_t Full(int n, int bit) { return I16(n & bit ? kFullComponent : 0); }
 
 void PrintAt(Screen& screen, int row, int column, const std::string& sjis) {
   screen.LocateText(row, column);
@@ -58,10 +65,10 @@ void Game::SetUpFloor() {
   // The wall colour: a saturated colour, never black; the paint style's own
   // brown on the first two floors.
   if (Floor > 2 || WallMode == kWireframe) {
-    const int n = RandomBelow(7) + 1;
-    PaletteTable[13] = {I16(n & 4 ? 15 : 0), I16(n & 2 ? 15 : 0), I16(n & 1 ? 15 : 0)};
+    const int n = RandomBelow(kSaturatedColours) + 1;
+    PaletteTable[kWallColour] = {Full(n, 4), Full(n, 2), Full(n, 1)};
   } else {
-    PaletteTable[13] = {0, 7, 3};
+    PaletteTable[kWallColour] = {0, 7, 3};
   }
 
   if (Floor == kFloors + 1) {
@@ -71,8 +78,8 @@ void Game::SetUpFloor() {
 
   const int16_t sx = ExitCellX;
   const int16_t sy = ExitCellY;
-  PlayerX = I16(100 * sx + 50);
-  PlayerY = I16(100 * sy + 50);
+  PlayerX = I16(CellCentre(sx));
+  PlayerY = I16(CellCentre(sy));
   EyeHeight = 20;
   PlayerHeading = 0;
   FireCooldown = 0;
@@ -83,8 +90,8 @@ void Game::SetUpFloor() {
   ExitCellY = exit.Y;
 
   // Face the last open side in this order, backed off from every open side.
-  const int gx = 2 * sx + 1;
-  const int gy = 2 * sy + 1;
+  const int gx = MazeModel::GridOf(sx);
+  const int gy = MazeModel::GridOf(sy);
   struct Opening {
     int dx, dy;
     int16_t heading;
@@ -107,8 +114,8 @@ void Game::FloorStartScreen() {
   DrawPage = 1;
   FlipPages();
   screen.ClearScreen(ClearKind::Text);
-  screen.SetWindow(-320, -200, 319, 199, false);
-  screen.SetTextColour(7);
+  SetViewWindow(*this);
+  screen.SetTextColour(kWhiteText);
   if (Floor == kFloors) {
     PrintAt(screen, 12, 31, Texts[GameText::FinalFloor]);
   } else {
@@ -158,21 +165,21 @@ void Game::DeathSequence() {
   FlipPages();
   DimPalette();
 
-  screen.SetTextColour(4);
+  screen.SetTextColour(kGreenText);
   PrintAt(screen, 12, 30, Texts[GameText::GameOver]);
   DiscardKeysAndHeld();
   WaitForKey();
 
-  screen.SetTextColour(2);
+  screen.SetTextColour(kRedText);
   PrintAt(screen, 12, 30, Texts[GameText::Continue]);
-  screen.SetTextColour(7);
+  screen.SetTextColour(kWhiteText);
   PrintAt(screen, 14, 30, Texts[GameText::ContinueKeys]);
   DiscardKeysAndHeld();
   const std::string key = WaitForKey();
   if (key != "y" && key != "Y") platform.system.RunProgram(kTitleProgram);
 
   // The same floor as it was, with full health and no shots in the air.
-  PlayerHp = 100;
+  PlayerHp = kFullHealth;
   ResetActorsForContinue();
   RestorePalette();
 }

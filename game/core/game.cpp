@@ -1,4 +1,5 @@
 #include "game/core/game.h"
+#include "game/core/colours.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ void Game::ShowLoadingMessage() {
   Screen& screen = platform.screen;
   screen.SetColourMode(0);
   screen.ClearScreen(ClearKind::All);
-  screen.SetTextColour(7);
+  screen.SetTextColour(kWhiteText);
   screen.LocateText(12, 28);
   screen.PrintText(Texts[GameText::Loading], true);
 }
@@ -95,7 +96,7 @@ void Game::StartGame() {
   ExitCellX = 0;
   ExitCellY = 0;
   PlayerWeapon = kHuntingGun;
-  PlayerHp = 100;
+  PlayerHp = kFullHealth;
   Floor = 0;
   HasRadar = 0;
   RunFloors(FloorPhase::SetUp);

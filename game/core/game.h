@@ -13,8 +13,11 @@
 #include "data/bgm_player.h"
 #include "data/music_file.h"
 #include "game/actors/actor_tables.h"
+#include "game/core/colours.h"
 #include "game/core/game_texts.h"
 #include "game/core/maze_model.h"
+#include "game/core/sprite_file.h"
+#include "game/core/view_lattice.h"
 #include "game/view/view_state.h"
 #include "platform/colour.h"
 #include "platform/program.h"
@@ -23,21 +26,12 @@ namespace veld {
 
 class Platform;
 
-inline constexpr char kSpriteFileName[] = "VELDRAKE.DAT";
 inline constexpr int kSpriteFileChannel = 1;
 inline constexpr int kFloors = 7;
-inline constexpr int kSprites = 135;
-inline constexpr int kSpriteColumns = 9;
-inline constexpr int kSpriteRows = 16;
-inline constexpr int kSpriteDigits = kSpriteColumns * kSpriteRows;  // 144
-inline constexpr int kLatticeSize = 100;     // 10 x 10 corners around the viewer
-inline constexpr int kLatticeHeadings = 24;  // every 15 degrees
-inline constexpr int kWallRings = 7;
-inline constexpr int kMaxRingSegments = 36;
+inline constexpr int kFloorChoices = 4;      // item codes, and enemy types, of each floor
+inline constexpr int16_t kFullHealth = 100;  // PlayerHp at the start and after a continue
+inline constexpr int16_t kHeal = 50;         // what the health item gives, up to full
 inline constexpr int kWallTiles = 9;
-
-// One image: [column 0..8][row 0..15], row 0 at the bottom; 0 is transparent.
-using SpriteImage = std::array<std::array<int16_t, kSpriteRows>, kSpriteColumns>;
 
 struct LatticePoint {
   int16_t X = 0;
@@ -66,12 +60,6 @@ struct WallRing {
   int16_t Count = 0;
   std::array<WallSegment, kMaxRingSegments> Segments{};  // 0..Count-1, in drawing order
   bool operator==(const WallRing&) const = default;
-};
-
-struct CellXY {
-  int16_t X = 0;
-  int16_t Y = 0;
-  bool operator==(const CellXY&) const = default;
 };
 
 // The private state of the palette and lattice effects: all 0 at program
@@ -269,10 +257,10 @@ class Game : public Program {
   std::string LastKey;
 
   // --- Tables built at start-up (index 0 unused where numbering starts at 1)
-  std::array<std::array<int16_t, 5>, kFloors + 1> ItemCodesByFloor{};
-  std::array<std::array<int16_t, 5>, kFloors + 1> EnemyTypesByFloor{};
-  std::array<std::string, 4> WeaponNames;  // Shift-JIS, 1..3
-  std::array<PaletteEntry, 16> PaletteTable{};
+  std::array<std::array<int16_t, kFloorChoices + 1>, kFloors + 1> ItemCodesByFloor{};
+  std::array<std::array<int16_t, kFloorChoices + 1>, kFloors + 1> EnemyTypesByFloor{};
+  std::array<std::string, kWeaponCount + 1> WeaponNames;  // Shift-JIS, 1..3
+  std::array<PaletteEntry, kPaletteEntries> PaletteTable{};
   MusicChunkTable MusicChunks;
   // The background music and the frame clock: Bgm.MusicStep, Bgm.MusicTicks.
   BgmPlayer Bgm{platform, MusicChunks};

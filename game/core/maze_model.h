@@ -1,5 +1,5 @@
-// The floor's maze in a doubled grid: cells at odd indices 1..13, wall places
-// between them, pillars at even/even. Both indices run -2..16; the two rows
+// The floor's maze in a doubled grid: cell c at odd index 2c + 1 (1..13),
+// wall places between them, pillars at even/even. Both indices run -2..16; the two rows
 // and columns of margin on each side stay 0, so code may look two places
 // beyond the maze without leaving the table.
 #pragma once
@@ -8,15 +8,21 @@
 #include <cassert>
 #include <cstdint>
 
+#include "game/core/maze_geometry.h"
+
 namespace veld {
 
 class MazeModel {
  public:
-  static constexpr int kLow = -2;
-  static constexpr int kHigh = 16;
+  static constexpr int kMazeLow = 0;  // the maze proper is 0..14
+  static constexpr int kMazeHigh = 2 * kCellsPerSide;
+  static constexpr int kLow = kMazeLow - 2;  // -2..16 with the margin
+  static constexpr int kHigh = kMazeHigh + 2;
   static constexpr int kSide = kHigh - kLow + 1;  // 19
-  static constexpr int kMazeLow = 0;              // the maze proper is 0..14
-  static constexpr int kMazeHigh = 14;
+
+  // The grid index of a cell's column or row, and back.
+  static constexpr int GridOf(int cell) { return 2 * cell + 1; }
+  static constexpr int CellOfGrid(int index) { return index / 2; }
 
   static constexpr bool InTable(int gx, int gy) {
     return gx >= kLow && gx <= kHigh && gy >= kLow && gy <= kHigh;

@@ -1,4 +1,5 @@
-// VELDRAKE.DAT: one image per line, 144 hexadecimal digits, top row first.
+// VELDRAKE.DAT (sprite_file.h): one image per line, 144 hexadecimal digits,
+// top row first.
 #include "game/core/arith.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
@@ -16,7 +17,8 @@ int16_t SpriteDigit(char c) {
 
 }  // namespace
 
-// A missing file or one of fewer than 135 lines is the machine's file error.
+// A missing file or one of fewer lines than images is the machine's file
+// error.
 void Game::LoadSpriteFile() {
   System& system = platform.system;
   system.OpenSequentialFile(kSpriteFileName, kSpriteFileChannel, FileMode::Read);

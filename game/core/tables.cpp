@@ -4,6 +4,7 @@
 
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "platform/platform.h"
 
@@ -11,7 +12,7 @@ namespace veld {
 namespace {
 
 // Floors 1..7, four entries each; population.cpp draws from them.
-constexpr int16_t kItemCodes[kFloors][4] = {
+constexpr int16_t kItemCodes[kFloors][kFloorChoices] = {
     {item::kPlant, item::kPillar, item::kMachineCannon, item::kMap},
     {item::kPlant, item::kHuntingGun, item::kRadar, item::kMap},
     {item::kUrn, item::kPillar, item::kRocketLauncher, item::kMap},
@@ -20,7 +21,7 @@ constexpr int16_t kItemCodes[kFloors][4] = {
     {item::kHealth, item::kRocketLauncher, item::kBrazier, item::kMap},
     {item::kHealth, item::kHealth, item::kHealth, item::kMap},
 };
-constexpr int16_t kEnemyKinds[kFloors][4] = {
+constexpr int16_t kEnemyKinds[kFloors][kFloorChoices] = {
     {kBiter, kBiter, kBiter, kRammer},
     {kBiter, kBiter, kRammer, kRammer},
     {kCircler, kCircler, kShooter, kShooter},
@@ -32,7 +33,7 @@ constexpr int16_t kEnemyKinds[kFloors][4] = {
 
 // G, R, B as hexadecimal digits, palette index 0..15. Entry 13 is the wall
 // colour, replaced before every floor.
-constexpr const char* kBasePalette[16] = {
+constexpr const char* kBasePalette[kPaletteEntries] = {
     "000", "322", "544", "766", "988", "BAA", "DCC", "FEE",
     "C64", "A42", "E8A", "C68", "C00", "000", "FF8", "F44",
 };
@@ -47,9 +48,11 @@ int16_t HexDigit(char c) {
 
 void Game::LoadFloorTables() {
   for (int floor = 1; floor <= kFloors; ++floor)
-    for (int j = 1; j <= 4; ++j) ItemCodesByFloor[floor][j] = kItemCodes[floor - 1][j - 1];
+    for (int j = 1; j <= kFloorChoices; ++j)
+      ItemCodesByFloor[floor][j] = kItemCodes[floor - 1][j - 1];
   for (int floor = 1; floor <= kFloors; ++floor)
-    for (int j = 1; j <= 4; ++j) EnemyTypesByFloor[floor][j] = kEnemyKinds[floor - 1][j - 1];
+    for (int j = 1; j <= kFloorChoices; ++j)
+      EnemyTypesByFloor[floor][j] = kEnemyKinds[floor - 1][j - 1];
 }
 
 // The three names are of equal width, so a new name covers the old one.
@@ -59,7 +62,7 @@ void Game::SetWeaponNames() {
 }
 
 void Game::SetBasePalette() {
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < kPaletteEntries; ++i) {
     PaletteEntry& e = PaletteTable[i];
     e.G = HexDigit(kBasePalette[i][0]);
     e.R = HexDigit(kBasePalette[i][1]);

@@ -2,8 +2,11 @@
 // the draw list while the enemies move, the walls and colours of the floor
 // are updated, the music clock is waited for, and the view, the crosshair,
 // the health bar and the panels are drawn on the hidden page.
+#include <iterator>
+
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/core/sprite_names.h"
 #include "platform/platform.h"
@@ -17,12 +20,13 @@ struct ShotLook {
 };
 
 // By Weapon. A rocket's impact hands the slot on to its blast.
-constexpr ShotLook kShotLooks[4] = {
+constexpr ShotLook kShotLooks[] = {
     {0, 0, 0, 0, 0, kShotNone},
     {5, 18, sprite::kSlug, 30, sprite::kSlugBurst, kShotNone},
     {10, 14, sprite::kBullet, 22, sprite::kBulletSpark, kShotNone},
     {4, 20, sprite::kRocket, 50, sprite::kRocketBlast, kBlastPending},
 };
+static_assert(std::size(kShotLooks) == kWeaponCount + 1);
 
 // The impact of every enemy shot.
 constexpr int16_t kEnemyShotBurstHeight = 30;
@@ -101,7 +105,7 @@ void Game::FrameStep() {
   DrawView();
   screen.ResetViewport();
   if (ActiveShotCount < kShotSlots && FireCooldown == 0)
-    screen.DrawBox(At(-10, -10), At(10, 10), 14);  // a shot could be fired now
+    screen.DrawBox(At(-10, -10), At(10, 10), kMarkColour);  // a shot could be fired now
   if (HealthBarRedraw > 0) {
     --HealthBarRedraw;
     DrawHealthBar();

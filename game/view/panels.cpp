@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "game/core/colours.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
+#include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -65,23 +68,24 @@ Point ThirdOf(const ViewVertexTable& v, int n) {
 // Radar walls: the walls of rings 1..3 around the player, a third of their
 // size, heading up.
 void DrawRadarWalls(Game& g) {
-  const int cx = g.PlayerX / 100;
-  const int cy = g.PlayerY / 100;
+  const int cx = CellOf(g.PlayerX);
+  const int cy = CellOf(g.PlayerY);
   const ViewVertexTable& v = g.ViewVertices;
   for (int d = 1; d <= 3; ++d) {
     const WallRing& ring = g.WallRings[d];
     for (int e = 0; e < ring.Count; ++e) {
       const WallSegment& seg = ring.Segments[e];
-      const int gx = 2 * cx + seg.GridDX + 1;
-      const int gy = 2 * cy + seg.GridDY + 1;
+      const int gx = MazeModel::GridOf(cx) + seg.GridDX;
+      const int gy = MazeModel::GridOf(cy) + seg.GridDY;
       if (!MazeModel::InMaze(gx, gy) || g.MazeGrid(gx, gy) == 0) continue;
-      g.platform.screen.DrawLine(ThirdOf(v, seg.A), ThirdOf(v, seg.B), 14);
+      g.platform.screen.DrawLine(ThirdOf(v, seg.A), ThirdOf(v, seg.B), kMarkColour);
     }
   }
 }
 
-// Shots are 3 pixels square, enemies and items 5; white for the player's
-// shots and the items, yellow for the enemies and what they send.
+// Shots are 3 pixels square, enemies and items 5; in the frame colour the
+// player's shots and the items, in the mark colour the enemies and what they
+// send.
 void DrawRadarObjects(Game& g) {
   Screen& screen = g.platform.screen;
   const DrawListTable& list = g.DrawList;
@@ -89,20 +93,24 @@ void DrawRadarObjects(Game& g) {
     const auto x = static_cast<float>(list.ViewX[i] / 3);
     const auto y = static_cast<float>(list.ViewY[i] / 3);
     switch (list.Kind[i]) {
-      case kPlayerShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 15); break;
-      case kEnemyShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), 14); break;
-      case kEnemyEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 14); break;
-      case kItemEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), 15); break;
+      case kPlayerShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), kFrameColour); break;
+      case kEnemyShotEntry: screen.FillBox(At(x - 1, y - 1), Step(2, 2), kMarkColour); break;
+      case kEnemyEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), kMarkColour); break;
+      case kItemEntry: screen.FillBox(At(x - 2, y - 2), Step(4, 4), kFrameColour); break;
       default: break;
     }
   }
 }
 
-// The 7 x 7 cells of the map picture, 16 units each, maze row 0 at the bottom.
+// The map picture: a box of 16 units a cell, maze row 0 at the bottom.
+constexpr int kMapCell = 16;
+constexpr float MapEdge(int cell) { return static_cast<float>(cell * kMapCell); }
+
 void DrawMapBoxes(Screen& screen) {
-  for (int y = 0; y <= 96; y += 16)
-    for (int x = 0; x <= 96; x += 16)
-      screen.DrawBox(At(static_cast<float>(x), static_cast<float>(y)), Step(16, 16), 15);
+  constexpr float kSide = kMapCell;
+  for (int cy = 0; cy < kCellsPerSide; ++cy)
+    for (int cx = 0; cx < kCellsPerSide; ++cx)
+      screen.DrawBox(At(MapEdge(cx), MapEdge(cy)), Step(kSide, kSide), kFrameColour);
 }
 
 // Rubs out the walls that are passages, one maze row per beep. Each cell
@@ -110,34 +118,45 @@ void DrawMapBoxes(Screen& screen) {
 // neighbours' lower and left ones, or the outer wall. The box corners stay.
 void OpenMapPassages(Game& g) {
   Screen& screen = g.platform.screen;
-  for (int gy = 1; gy <= 13; gy += 2) {
+  constexpr float kGap = kMapCell - 2;
+  for (int cy = 0; cy < kCellsPerSide; ++cy) {
     g.platform.music.Beep();
-    for (int gx = 1; gx <= 13; gx += 2) {
-      const auto x = static_cast<float>((gx / 2) * 16);
-      const auto y = static_cast<float>((gy / 2) * 16);
-      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(14, 0), 0);
-      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, 14), 0);
+    const int gy = MazeModel::GridOf(cy);
+    for (int cx = 0; cx < kCellsPerSide; ++cx) {
+      const int gx = MazeModel::GridOf(cx);
+      const float x = MapEdge(cx);
+      const float y = MapEdge(cy);
+      if (g.MazeGrid(gx, gy - 1) == 0) screen.DrawLine(At(x + 1, y), Step(kGap, 0), kBlackColour);
+      if (g.MazeGrid(gx - 1, gy) == 0) screen.DrawLine(At(x, y + 1), Step(0, kGap), kBlackColour);
     }
   }
 }
 
+// The map's text cell of a maze cell: north is up, cell row 0 is text row 16,
+// and each cell is one full-width character, cell column 0 at text columns
+// 9..10.
+void LocateOnMap(Screen& screen, int cx, int cy) { screen.LocateText(16 - cy, 2 * cx + 9); }
+
 }  // namespace
 
 // The radar leaves its own window and viewport at the end of a frame, so the
-// view's window is set again here.
+// view's window is set again here. Two units a hit point, above the view.
 void Game::DrawHealthBar() {
   Screen& screen = platform.screen;
-  screen.SetWindow(-320, -200, 319, 199, false);
+  SetViewWindow(*this);
   screen.ResetViewport();
   if (PlayerHp < 0) PlayerHp = 0;
-  screen.FillBox(At(-100, 110), Step(200, 20), 0);
-  screen.FillBox(At(-100, 110), Step(static_cast<float>(2 * PlayerHp), 20), 14);
-  screen.DrawBox(At(-100, 110), Step(200, 20), 15);
+  constexpr int kUnitsPerHp = 2;
+  constexpr float kFullWidth = kUnitsPerHp * kFullHealth;
+  const Point corner = At(-100, 110);
+  screen.FillBox(corner, Step(kFullWidth, 20), kBlackColour);
+  screen.FillBox(corner, Step(static_cast<float>(kUnitsPerHp * PlayerHp), 20), kMarkColour);
+  screen.DrawBox(corner, Step(kFullWidth, 20), kFrameColour);
 }
 
 void Game::DrawStatusFrames() {
   Screen& screen = platform.screen;
-  screen.SetTextColour(7);
+  screen.SetTextColour(kWhiteText);
   screen.LocateText(4, 34);
   screen.PrintText(Texts[GameText::FloorLabel] + Screen::ToFullWidth(std::to_string(Floor)), true);
   PrintFrame(screen, Texts, MapFrame());
@@ -152,7 +171,7 @@ void Game::DrawStatusFrames() {
 void Game::ShowWeaponName() {
   Screen& screen = platform.screen;
   screen.LocateText(20, 33);
-  screen.SetTextColour(3);
+  screen.SetTextColour(kMagentaText);
   screen.PrintText(Texts[GameText::WeaponLabel], false);
   screen.PrintText(WeaponNames[PlayerWeapon], false);
 }
@@ -165,27 +184,26 @@ void Game::DrawRadarFrame() { PrintFrame(platform.screen, Texts, RadarFrame()); 
 void Game::DrawRadar() {
   Screen& screen = platform.screen;
   screen.SetWindow(-518, -200, 121, 199, false);
-  screen.SetViewport(454, 136, 582, 264, 0, 15);
+  screen.SetViewport(454, 136, 582, 264, kBlackColour, kFrameColour);
   if (HasMap == 1) DrawRadarWalls(*this);
   // One pixel per music chunk, again from 0 every 80.
   const auto r = static_cast<float>(Bgm.MusicStep % 80);
-  screen.DrawBox(At(-r, -r), At(r, r), 15);
-  screen.DrawLine(At(-70, 0), At(70, 0), 15);
-  screen.DrawLine(At(0, -70), At(0, 70), 15);
+  screen.DrawBox(At(-r, -r), At(r, r), kFrameColour);
+  screen.DrawLine(At(-70, 0), At(70, 0), kFrameColour);
+  screen.DrawLine(At(0, -70), At(0, 70), kFrameColour);
   DrawRadarObjects(*this);
 }
 
-// North is up: cell row 0 is text row 16, cell column 0 text columns 9..10.
 // The blank rubs out the star left at the previous cell; a star on the goal
 // cell covers the goal mark.
 void Game::DrawMapMarks() {
   Screen& screen = platform.screen;
-  screen.SetTextColour(7);
-  screen.LocateText(16 - ExitCellY, 2 * ExitCellX + 9);
+  screen.SetTextColour(kWhiteText);
+  LocateOnMap(screen, ExitCellX, ExitCellY);
   screen.PrintText(Texts[GameText::GoalMark], false);
-  screen.LocateText(16 - PrevPlayerY / 100, 2 * (PrevPlayerX / 100) + 9);
+  LocateOnMap(screen, CellOf(PrevPlayerX), CellOf(PrevPlayerY));
   screen.PrintText(Texts[GameText::MapBlank], false);
-  screen.LocateText(16 - PlayerY / 100, 2 * (PlayerX / 100) + 9);
+  LocateOnMap(screen, CellOf(PlayerX), CellOf(PlayerY));
   screen.PrintText(Texts[GameText::PlayerMark], false);
 }
 

@@ -3,7 +3,9 @@
 // and the page flip that shows a finished frame.
 #include "data/config.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
@@ -44,12 +46,12 @@ void DrawBackground(Game& g) {
   const int right = kViewRight + kOriginColumn;
   const int left = kViewLeft + kOriginColumn;
   if (g.WallMode == kPaint && (g.Floor == 1 || g.Floor == 2)) {
-    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, 6, 15);
-    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), 1);
-    screen.PaintArea(At(0, -1), g.WallTiles[kFloorTile], 1);
-    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), 6);
+    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, kPaintSky, kFrameColour);
+    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), kPaintOutline);
+    screen.PaintArea(At(0, -1), g.WallTiles[kFloorTile], kPaintOutline);
+    screen.DrawLine(At(kViewLeft, 0), At(kViewRight, 0), kPaintSky);
   } else {
-    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, 0, 15);
+    screen.SetViewport(left, kViewTopRow, right, kViewBottomRow, kBlackColour, kFrameColour);
   }
 }
 
@@ -58,8 +60,8 @@ int32_t Project(int32_t v, int32_t depth) { return v * kProjection / (depth + 1)
 // One candidate wall of ring d: present in the maze, inside the field of
 // view, then projected and drawn into the open spans.
 void DrawSegment(Game& g, int d, const WallSegment& seg) {
-  const int gx = 2 * (g.PlayerX / 100) + seg.GridDX + 1;
-  const int gy = 2 * (g.PlayerY / 100) + seg.GridDY + 1;
+  const int gx = MazeModel::GridOf(CellOf(g.PlayerX)) + seg.GridDX;
+  const int gy = MazeModel::GridOf(CellOf(g.PlayerY)) + seg.GridDY;
   if (!MazeModel::InMaze(gx, gy) || g.MazeGrid(gx, gy) == 0) return;
   const ViewVertexTable& v = g.ViewVertices;
   int32_t x1 = v.X[seg.A], y1 = v.Y[seg.A], x2 = v.X[seg.B], y2 = v.Y[seg.B];
@@ -90,9 +92,9 @@ void DrawWallRings(Game& g) {
 Game::CellOffset Game::ViewerOffset() const {
   const float s = SinTable[PlayerHeading];
   const float c = CosTable[PlayerHeading];
-  const auto fx = static_cast<float>(PlayerX % 100);
-  const auto fy = static_cast<float>(PlayerY % 100);
-  return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / 15};
+  const auto fx = static_cast<float>(OffsetInCell(PlayerX));
+  const auto fy = static_cast<float>(OffsetInCell(PlayerY));
+  return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / kLatticeTurn};
 }
 
 void Game::UpdateViewVertices() {

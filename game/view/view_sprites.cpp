@@ -5,6 +5,7 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
+#include "game/core/maze_geometry.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
 
@@ -38,9 +39,9 @@ int TakeFarthest(DrawListTable& list) {
 // Steps in cells from the viewer's cell, or -1 when farther than the lattice
 // reaches on either axis.
 int CellDistance(const Game& g, int i) {
-  const int ax = std::abs(g.DrawList.X[i] / 100 - g.PlayerX / 100);
-  const int ay = std::abs(g.DrawList.Y[i] / 100 - g.PlayerY / 100);
-  if (ax > 4 || ay > 4) return -1;
+  const int ax = std::abs(CellOf(g.DrawList.X[i]) - CellOf(g.PlayerX));
+  const int ay = std::abs(CellOf(g.DrawList.Y[i]) - CellOf(g.PlayerY));
+  if (ax > kLatticeReach || ay > kLatticeReach) return -1;
   return ax + ay;
 }
 

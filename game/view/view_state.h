@@ -6,15 +6,16 @@
 #include <cstdint>
 
 #include "game/core/slot_array.h"
+#include "game/core/view_lattice.h"
 
 namespace veld {
 
-inline constexpr int kViewVertices = 100;  // indexed like the lattice
+inline constexpr int kViewVertices = kLatticeSize;  // indexed like the lattice
 inline constexpr int kDrawListSize = 28;
 // Every wall drawn splits at most one span (only one span can hold both of
-// its ends strictly inside), so one span more than the 156 candidate walls of
-// the seven rings can never run out.
-inline constexpr int kSpanSlots = 157;
+// its ends strictly inside), so one span more than the candidate walls of
+// all the rings (156) can never run out.
+inline constexpr int kSpanSlots = kRingWalls + 1;
 
 struct ViewVertexTable {
   std::array<int16_t, kViewVertices> X{};  // viewer frame: to the right

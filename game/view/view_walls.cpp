@@ -4,6 +4,7 @@
 
 #include "data/config.h"
 #include "game/core/arith.h"
+#include "game/core/colours.h"
 #include "game/core/game.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
@@ -11,13 +12,17 @@
 namespace veld {
 namespace {
 
-constexpr int kOutlineBorder = 1;  // the fill stops at the paint outlines
+// Where one end of a wall lies against two edges: those of the field of
+// view, or of an open span.
+enum Zone : int { kLeftOf = 0, kBetween = 1, kRightOf = 2 };
+// The zones of a wall's two ends as one number, for a switch.
+constexpr int Zones(Zone first, Zone second) { return 3 * first + second; }
 
-// 0 beyond the left edge x = -(y + 1), 2 beyond the right edge, 1 between.
-int SideZone(int32_t x, int32_t y) {
+// The field of view's left edge is x = -(y + 1), its right edge x = y + 1.
+Zone SideZone(int32_t x, int32_t y) {
   const float s = static_cast<float>(x) / static_cast<float>(y + 1);
-  if (s <= -1) return 0;
-  return s < 1 ? 1 : 2;
+  if (s <= -1) return kLeftOf;
+  return s < 1 ? kBetween : kRightOf;
 }
 
 // Where the segment's line meets x = -y and x = y.
@@ -42,46 +47,46 @@ bool ClipNear(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
 }
 
 // An end counts as inside the span only strictly between its edges.
-int SpanZone(int32_t s, int32_t left, int32_t right) {
-  return (s > left ? 1 : 0) + (s >= right ? 1 : 0);
+Zone SpanZone(int32_t s, int32_t left, int32_t right) {
+  return static_cast<Zone>((s > left ? 1 : 0) + (s >= right ? 1 : 0));
 }
 
 }  // namespace
 
 bool Game::ClipWallToView(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
   if (!ClipNear(x1, y1, x2, y2)) return false;
-  switch (3 * SideZone(x1, y1) + SideZone(x2, y2)) {
-    case 0:
-    case 8: return false;
-    case 1:
+  switch (Zones(SideZone(x1, y1), SideZone(x2, y2))) {
+    case Zones(kLeftOf, kLeftOf):
+    case Zones(kRightOf, kRightOf): return false;
+    case Zones(kLeftOf, kBetween):
       x1 = LeftEdgeX(x1, y1, x2, y2);
       y1 = -x1;
       break;
-    case 3:
+    case Zones(kBetween, kLeftOf):
       x2 = LeftEdgeX(x1, y1, x2, y2);
       y2 = -x2;
       break;
-    case 7:
+    case Zones(kRightOf, kBetween):
       x1 = RightEdgeX(x1, y1, x2, y2);
       y1 = x1;
       break;
-    case 5:
+    case Zones(kBetween, kRightOf):
       x2 = RightEdgeX(x1, y1, x2, y2);
       y2 = x2;
       break;
-    case 2:
+    case Zones(kLeftOf, kRightOf):
       x1 = LeftEdgeX(x1, y1, x2, y2);
       y1 = -x1;
       x2 = RightEdgeX(x1, y1, x2, y2);
       y2 = x2;
       break;
-    case 6:
+    case Zones(kRightOf, kLeftOf):
       x1 = RightEdgeX(x1, y1, x2, y2);
       y1 = x1;
       x2 = LeftEdgeX(x1, y1, x2, y2);
       y2 = -x2;
       break;
-    default:  // 4: wholly inside
+    default:  // Zones(kBetween, kBetween): wholly inside
       break;
   }
   return true;
@@ -131,8 +136,8 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
     if (SpanList.Closed[u] == 1) continue;
     const int32_t left = SpanList.Left[u];
     const int32_t right = SpanList.Right[u];
-    const int code = 3 * SpanZone(sx1, left, right) + SpanZone(sx2, left, right);
-    if (code == 0 || code == 8) continue;
+    const int code = Zones(SpanZone(sx1, left, right), SpanZone(sx2, left, right));
+    if (code == Zones(kLeftOf, kLeftOf) || code == Zones(kRightOf, kRightOf)) continue;
     ClipToColumns(*this, left, right);
     screen.DrawLine(At(static_cast<float>(sx1), static_cast<float>(top1)),
                     At(static_cast<float>(sx2), static_cast<float>(top2)), colour);
@@ -140,39 +145,39 @@ void Game::DrawWallInSpans(int32_t sx1, int32_t sx2, int32_t top1, int32_t botto
                     At(static_cast<float>(sx2), static_cast<float>(bottom2)), colour);
     int32_t seed = 0;
     switch (code) {
-      case 1:
+      case Zones(kLeftOf, kBetween):
         edge_at(sx2, top2, bottom2);
         SpanList.Left[u] = I16(sx2);
         seed = (left + sx2) / 2;
         break;
-      case 3:
+      case Zones(kBetween, kLeftOf):
         edge_at(sx1, top1, bottom1);
         SpanList.Left[u] = I16(sx1);
         seed = (left + sx1) / 2;
         break;
-      case 5:
+      case Zones(kBetween, kRightOf):
         edge_at(sx1, top1, bottom1);
         SpanList.Right[u] = I16(sx1);
         seed = (right + sx1) / 2;
         break;
-      case 7:
+      case Zones(kRightOf, kBetween):
         edge_at(sx2, top2, bottom2);
         SpanList.Right[u] = I16(sx2);
         seed = (right + sx2) / 2;
         break;
-      case 2:
-      case 6:
+      case Zones(kLeftOf, kRightOf):
+      case Zones(kRightOf, kLeftOf):
         SpanList.Closed[u] = 1;
         seed = (left + right) / 2;
         break;
-      default:  // 4: both ends inside
+      default:  // Zones(kBetween, kBetween): the wall splits the span
         edge_at(sx1, top1, bottom1);
         edge_at(sx2, top2, bottom2);
         SplitSpan(SpanList, u, std::min(sx1, sx2), std::max(sx1, sx2));
         seed = (sx1 + sx2) / 2;
         break;
     }
-    if (WallMode == kPaint) screen.PaintArea(At(static_cast<float>(seed), 0), tile, kOutlineBorder);
+    if (WallMode == kPaint) screen.PaintArea(At(static_cast<float>(seed), 0), tile, kPaintOutline);
   }
   ScreenFull = AllClosed(SpanList);
 }

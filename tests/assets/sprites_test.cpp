@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/core/game.h"
+#include "game/core/sprite_file.h"
 #include "platform/host/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
@@ -25,9 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kImages = 135;
-constexpr int kColumns = 9;
-constexpr int kRows = 16;
+// The shape the game reads and the assembler writes (game/core/sprite_file.h).
+constexpr int kImages = kSprites;
+constexpr int kColumns = kSpriteColumns;
+constexpr int kRows = kSpriteRows;
 
 const fs::path kSources = fs::path(VELD_SOURCE_DIR) / "assets" / "sprites";
 const fs::path kAssembler = fs::path(VELD_GAME_DIR) / ".." / "tools" / "veld-assemble";
@@ -125,7 +127,7 @@ TEST_F(ShippedSprites, EveryLineIs144UpperCaseDigitsEndedByCrLf) {
   std::string bytes = ReadBytes(fs::path(VELD_GAME_DIR) / "VELDRAKE.DAT");
   EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
   for (int n = 1; n <= kImages; ++n) {
-    ASSERT_EQ(Image(n).size(), 144u) << "image " << n;
+    ASSERT_EQ(Image(n).size(), static_cast<size_t>(kSpriteDigits)) << "image " << n;
     EXPECT_EQ(Image(n).find_first_not_of("0123456789ABCDEF"), std::string::npos) << "image " << n;
   }
 }
@@ -317,8 +319,11 @@ TEST_F(SpriteAssembler, RejectsAMissingOrRepeatedOrStrayImage) {
   struct Case {
     const char* what;
     void (*change)(const fs::path& src);
-    const char* expected;
+    std::string expected;
   };
+  // One past the last image, as its file would be named.
+  static const std::string past_last = std::to_string(kImages + 1);
+  const std::string range = " is outside 1.." + std::to_string(kImages);
   const Case cases[] = {
       {"missing image", [](const fs::path& src) { fs::remove(src / "057-shooter-fire-3.txt"); },
        "sprites: no source for image 57"},
@@ -327,16 +332,16 @@ TEST_F(SpriteAssembler, RejectsAMissingOrRepeatedOrStrayImage) {
          fs::copy_file(src / "057-shooter-fire-3.txt", src / "057-again.txt");
        },
        "image 57 is also given by"},
-      {"number above 135",
+      {"number past the last",
        [](const fs::path& src) {
-         fs::copy_file(src / "057-shooter-fire-3.txt", src / "136-extra.txt");
+         fs::copy_file(src / "057-shooter-fire-3.txt", src / (past_last + "-extra.txt"));
        },
-       "136-extra.txt: image number 136 is outside 1..135"},
+       past_last + "-extra.txt: image number " + past_last + range},
       {"number zero",
        [](const fs::path& src) {
          fs::copy_file(src / "057-shooter-fire-3.txt", src / "000-extra.txt");
        },
-       "000-extra.txt: image number 0 is outside 1..135"},
+       "000-extra.txt: image number 0" + range},
       {"name without a number",
        [](const fs::path& src) {
          fs::copy_file(src / "057-shooter-fire-3.txt", src / "extra.txt");

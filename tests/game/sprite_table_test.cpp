@@ -68,25 +68,26 @@ TEST(SpriteLine, HundredCharactersLeaveRowFourFromColumnOneAndBelowTransparent) 
 TEST(SpriteLine, FFollowedByZerosPaintsOnlyTheTopLeftCell) {
   GameRig rig;
   Game& g = *rig.game;
-  g.DecodeSpriteLine(135, "F" + std::string(143, '0'));
+  g.DecodeSpriteLine(kSprites, "F" + std::string(kSpriteDigits - 1, '0'));
   SpriteImage expected{};
   expected[0][15] = 15;
-  EXPECT_EQ(g.SpriteTable[135], expected);
+  EXPECT_EQ(g.SpriteTable[kSprites], expected);
 }
 
 // Through the file: a bad character reads transparent, empty lines are no
-// images, and the 135th line is the last one read.
-TEST(SpriteFile, ReadsTheFirst135LinesAndMalformedCharactersAsTransparent) {
+// images, and the line of the last image is the last one read.
+TEST(SpriteFile, ReadsOneLineAnImageAndMalformedCharactersAsTransparent) {
   GameRig rig;
   std::string text = "\r\n";  // skipped by the field reader
-  for (int n = 1; n <= kSprites; ++n) text += std::string(144, n == 2 ? 'x' : 'a') + "\r\n";
-  text += std::string(144, '3') + "\r\n";  // a 136th line is ignored
+  for (int n = 1; n <= kSprites; ++n)
+    text += std::string(kSpriteDigits, n == 2 ? 'x' : 'a') + "\r\n";
+  text += std::string(kSpriteDigits, '3') + "\r\n";  // a line more is ignored
   rig.dir.Put("VELDRAKE.DAT", text);
   rig.game->LoadSpriteFile();
   const Game& g = *rig.game;
   EXPECT_EQ(g.SpriteTable[1][4][9], 10);
   EXPECT_EQ(g.SpriteTable[2], SpriteImage{});
-  EXPECT_EQ(g.SpriteTable[135][8][0], 10);
+  EXPECT_EQ(g.SpriteTable[kSprites][8][0], 10);
 }
 
 }  // namespace

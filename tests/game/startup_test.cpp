@@ -153,7 +153,7 @@ TEST_F(GameStarted, ReadsBothFilesAndBuildsEveryTable) {
   const Game& g = *rig.game;
   EXPECT_EQ(g.MusicChunks[4][2], "o3d ");
   EXPECT_EQ(g.SpriteTable[1][0][0], 1);
-  EXPECT_EQ(g.SpriteTable[135][8][15], 135 % 16);
+  EXPECT_EQ(g.SpriteTable[kSprites][8][15], kSprites % 16);
 
   GameRig fresh;
   Game& built = *fresh.game;

@@ -1,7 +1,7 @@
-// veld-assemble sprites: turns the 135 readable sprite pictures into
-// VELDRAKE.DAT.
+// veld-assemble sprites: turns the readable sprite pictures, one per image of
+// VELDRAKE.DAT (kSprites in game/core/sprite_file.h), into that file.
 //
-// A source is named NNN-short-name.txt (NNN = image number 001..135). Its
+// A source is named NNN-short-name.txt (NNN = image number 001..kSprites). Its
 // first line is the header "# NNN ..." naming the same number; further lines
 // starting with '#' and blank lines are comments. The picture is exactly 16
 // rows of 9 characters, top row first: '.' is transparent, 1-9 and A-F are
@@ -16,15 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "game/core/sprite_file.h"
 #include "tools/assemble/assemble.h"
 #include "tools/assemble/output.h"
 
 namespace veld {
 namespace {
 
-constexpr int kImageCount = 135;
-constexpr int kRows = 16;
-constexpr int kColumns = 9;
+constexpr int kImageCount = kSprites;
+constexpr int kRows = kSpriteRows;
+constexpr int kColumns = kSpriteColumns;
 
 // Thrown with "FILE:LINE: what" (or "FILE: what") for the first fault found.
 struct SourceError {
@@ -109,7 +110,9 @@ std::array<std::string, kImageCount + 1> SourcesByNumber(const std::vector<std::
     std::optional<int> number = NumberFromName(file);
     if (!number) Fail(file, 0, "the file name must start with the image number, as 001-name.txt");
     if (*number < 1 || *number > kImageCount) {
-      Fail(file, 0, "image number " + std::to_string(*number) + " is outside 1..135");
+      Fail(file, 0,
+           "image number " + std::to_string(*number) + " is outside 1.." +
+               std::to_string(kImageCount));
     }
     if (!byNumber[*number].empty()) {
       Fail(file, 0, "image " + std::to_string(*number) + " is also given by " + byNumber[*number]);
