@@ -23,6 +23,7 @@ set(VELD_PROGRAMS_SOURCES ${VELD_ROOT}/apps/programs.cpp)
 # of day, the voice and the text layer's lines (the refresh schedule and the
 # sound fill loop are headers).
 set(VELD_HOST_COMMON_SOURCES
+  ${VELD_ROOT}/platform/host/held_inputs.cpp
   ${VELD_ROOT}/platform/host/key_map.cpp
   ${VELD_ROOT}/platform/host/picture_box.cpp
   ${VELD_ROOT}/platform/host/picture_state.cpp

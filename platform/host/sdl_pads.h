@@ -1,5 +1,5 @@
 // The game controllers plugged in, opened as they arrive and closed as they
-// go, their events turned into keys by PadKeys.
+// go, their events turned into keys by HeldInputs.
 #pragma once
 
 #include <SDL.h>
@@ -7,13 +7,15 @@
 #include <map>
 #include <string>
 
-#include "platform/host/sdl_pad_keys.h"
+#include <chrono>
+
+#include "platform/host/held_inputs.h"
 
 namespace veld {
 
 class SdlPads {
  public:
-  using Clock = PadKeys::Clock;
+  using Clock = std::chrono::steady_clock;
 
   // Starts SDL's controller support; without it there are simply no pads.
   SdlPads();
@@ -24,15 +26,18 @@ class SdlPads {
   // Handles a controller event; returns the key it gives ("" none). `pressed`
   // is set when a button went down (any button ends a wait for a key).
   std::string Handle(const SDL_Event& event, Clock::time_point now, bool* pressed);
-  std::string Repeat(Clock::time_point now) { return keys_.Repeat(now); }
+  std::string Repeat(Clock::time_point now) { return keys_.Repeat(Since(now)); }
 
  private:
   void Add(int device_index);
   void Remove(SDL_JoystickID id);
+  static HeldInputs::Time Since(Clock::time_point now) {
+    return std::chrono::duration_cast<HeldInputs::Time>(now.time_since_epoch());
+  }
 
   bool started_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> open_;
-  PadKeys keys_;
+  HeldInputs keys_;
 };
 
 }  // namespace veld

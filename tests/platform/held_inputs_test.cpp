@@ -1,6 +1,6 @@
 // A game controller's events as keys: which input gives which key, the
 // stick's dead zone, and the repeat of a held direction or fire button.
-#include "platform/host/sdl_pad_keys.h"
+#include "platform/host/held_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -33,57 +33,55 @@ struct Script {
 
 // What the host would deliver: the event's own key, then a repeat if due.
 std::string Play(const std::vector<Step>& steps) {
-  PadKeys pad;
-  const PadKeys::Clock::time_point start{};
+  HeldInputs pad;
   std::string keys;
   for (const Step& s : steps) {
-    auto now = start + milliseconds(s.ms);
-    auto input = static_cast<uint8_t>(s.input);
-    if (s.kind == Step::Down) keys += pad.Button(input, true, now);
-    if (s.kind == Step::Up) keys += pad.Button(input, false, now);
-    if (s.kind == Step::Axis) keys += pad.Axis(input, static_cast<int16_t>(s.value), now);
+    HeldInputs::Time now = milliseconds(s.ms);
+    if (s.kind == Step::Down) keys += pad.Button(static_cast<PadButton>(s.input), true, now);
+    if (s.kind == Step::Up) keys += pad.Button(static_cast<PadButton>(s.input), false, now);
+    if (s.kind == Step::Axis) keys += pad.Axis(static_cast<PadAxis>(s.input), s.value, now);
     keys += pad.Repeat(now);
   }
   return keys;
 }
 
-class PadKeysTest : public ::testing::TestWithParam<Script> {};
+class HeldInputsTest : public ::testing::TestWithParam<Script> {};
 
-TEST_P(PadKeysTest, DeliversTheKeysOfAHeldKey) {
+TEST_P(HeldInputsTest, DeliversTheKeysOfAHeldKey) {
   EXPECT_EQ(Play(GetParam().steps), GetParam().keys) << GetParam().what;
 }
 
-constexpr int kUp = SDL_CONTROLLER_BUTTON_DPAD_UP;
-constexpr int kDown = SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-constexpr int kLeft = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-constexpr int kRight = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-constexpr int kA = SDL_CONTROLLER_BUTTON_A;
-constexpr int kX = SDL_CONTROLLER_AXIS_LEFTX;
-constexpr int kY = SDL_CONTROLLER_AXIS_LEFTY;
+constexpr int B(PadButton b) { return static_cast<int>(b); }
+constexpr int kUp = B(PadButton::Up);
+constexpr int kDown = B(PadButton::Down);
+constexpr int kLeft = B(PadButton::Left);
+constexpr int kRight = B(PadButton::Right);
+constexpr int kA = B(PadButton::A);
+constexpr int kX = static_cast<int>(PadAxis::LeftX);
+constexpr int kY = static_cast<int>(PadAxis::LeftY);
+constexpr int kOtherAxis = static_cast<int>(PadAxis::Other);
 constexpr int kFull = 32767;
 
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, PadKeysTest,
+    Scripts, HeldInputsTest,
     ::testing::Values(
         Script{"each input's key on its press, none on release",
                {Down(0, kUp), Up(10, kUp), Down(20, kDown), Up(30, kDown), Down(40, kLeft),
                 Up(50, kLeft), Down(60, kRight), Up(70, kRight), Down(80, kA), Up(90, kA),
-                Down(100, SDL_CONTROLLER_BUTTON_START), Up(110, SDL_CONTROLLER_BUTTON_START),
-                Down(120, SDL_CONTROLLER_BUTTON_BACK), Up(130, SDL_CONTROLLER_BUTTON_BACK)},
+                Down(100, B(PadButton::Start)), Up(110, B(PadButton::Start)),
+                Down(120, B(PadButton::Back)), Up(130, B(PadButton::Back))},
                "8246 ps"},
         Script{"buttons without a key give none",
-               {Down(0, SDL_CONTROLLER_BUTTON_B), Down(1, SDL_CONTROLLER_BUTTON_X),
-                Down(2, SDL_CONTROLLER_BUTTON_Y), Down(3, SDL_CONTROLLER_BUTTON_LEFTSHOULDER),
-                Move(4, SDL_CONTROLLER_AXIS_RIGHTX, kFull),
-                Move(5, SDL_CONTROLLER_AXIS_TRIGGERLEFT, kFull), Wait(2000)},
+               {Down(0, B(PadButton::B)), Down(1, B(PadButton::X)), Down(2, B(PadButton::Y)),
+                Down(3, B(PadButton::L)), Move(4, kOtherAxis, kFull), Wait(2000)},
                ""},
         Script{"a held direction repeats after the delay at the interval, until released",
                {Down(0, kUp), Wait(499), Wait(500), Wait(532), Wait(533), Wait(566), Up(570, kUp),
                 Wait(2000)},
                "8888"},
         Script{"a held fire button repeats; Start and Back do not",
-               {Down(0, kA), Wait(500), Up(510, kA), Down(600, SDL_CONTROLLER_BUTTON_START),
-                Wait(1200), Wait(1300)},
+               {Down(0, kA), Wait(500), Up(510, kA), Down(600, B(PadButton::Start)), Wait(1200),
+                Wait(1300)},
                "  p"},
         Script{"after a stall one repeat, and the interval counts from then",
                {Down(0, kRight), Wait(3000), Wait(3001), Wait(3032), Wait(3033)},
@@ -114,15 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                "8448"}),
     [](const ::testing::TestParamInfo<Script>& p) { return "Case" + std::to_string(p.index); });
 
-TEST(PadKeys, ReleaseAllStopsTheRepeat) {
-  PadKeys pad;
-  PadKeys::Clock::time_point t{};
-  EXPECT_EQ(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767, t), "6");
-  EXPECT_EQ(pad.Button(SDL_CONTROLLER_BUTTON_A, true, t), " ");
+TEST(HeldInputs, ReleaseAllStopsTheRepeat) {
+  HeldInputs pad;
+  HeldInputs::Time t{};
+  EXPECT_EQ(pad.Axis(PadAxis::LeftX, 32767, t), "6");
+  EXPECT_EQ(pad.Button(PadButton::A, true, t), " ");
   pad.ReleaseAll();
   EXPECT_EQ(pad.Repeat(t + milliseconds(5000)), "");
   // The stick counts from the centre again: pointing gives a key at once.
-  EXPECT_EQ(pad.Axis(SDL_CONTROLLER_AXIS_LEFTX, 32767, t + milliseconds(5001)), "6");
+  EXPECT_EQ(pad.Axis(PadAxis::LeftX, 32767, t + milliseconds(5001)), "6");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/host/sdl_pad_keys.h"
+#include "platform/host/held_inputs.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,21 +6,21 @@
 namespace veld {
 
 // The inputs that repeat while held, like a held key.
-std::optional<PadKeys::Held> PadKeys::RepeatingInput(uint8_t button) {
+std::optional<HeldInputs::Held> HeldInputs::RepeatingInput(PadButton button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Held{Source::DpadUp, '8'};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Held{Source::DpadDown, '2'};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Held{Source::DpadLeft, '4'};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Held{Source::DpadRight, '6'};
-    case SDL_CONTROLLER_BUTTON_A: return Held{Source::Fire, ' '};
+    case PadButton::Up: return Held{Source::DpadUp, '8'};
+    case PadButton::Down: return Held{Source::DpadDown, '2'};
+    case PadButton::Left: return Held{Source::DpadLeft, '4'};
+    case PadButton::Right: return Held{Source::DpadRight, '6'};
+    case PadButton::A: return Held{Source::Fire, ' '};
     default: return std::nullopt;
   }
 }
 
-std::string PadKeys::Button(uint8_t button, bool down, Clock::time_point now) {
+std::string HeldInputs::Button(PadButton button, bool down, Time now) {
   // Commands act once per press: a repeated pause would undo itself.
-  if (button == SDL_CONTROLLER_BUTTON_START) return down ? "p" : "";
-  if (button == SDL_CONTROLLER_BUTTON_BACK) return down ? "s" : "";
+  if (button == PadButton::Start) return down ? "p" : "";
+  if (button == PadButton::Back) return down ? "s" : "";
   std::optional<Held> input = RepeatingInput(button);
   if (!input) return "";
   if (down) return Press(input->source, input->key, now);
@@ -28,10 +28,10 @@ std::string PadKeys::Button(uint8_t button, bool down, Clock::time_point now) {
   return "";
 }
 
-std::string PadKeys::Axis(uint8_t axis, int16_t value, Clock::time_point now) {
-  if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+std::string HeldInputs::Axis(PadAxis axis, int value, Time now) {
+  if (axis == PadAxis::LeftX)
     x_ = value;
-  else if (axis == SDL_CONTROLLER_AXIS_LEFTY)
+  else if (axis == PadAxis::LeftY)
     y_ = value;
   else
     return "";
@@ -43,7 +43,7 @@ std::string PadKeys::Axis(uint8_t axis, int16_t value, Clock::time_point now) {
 }
 
 // The axis further from the centre decides; up is negative.
-char PadKeys::StickKey() const {
+char HeldInputs::StickKey() const {
   int ax = std::abs(x_), ay = std::abs(y_);
   int threshold = stick_ ? kStickOff : kStickOn;
   if (std::max(ax, ay) < threshold) return 0;
@@ -51,7 +51,7 @@ char PadKeys::StickKey() const {
   return x_ < 0 ? '4' : '6';
 }
 
-std::string PadKeys::Press(Source source, char key, Clock::time_point now) {
+std::string HeldInputs::Press(Source source, char key, Time now) {
   std::erase_if(held_, [&](const Held& h) { return h.source == source; });
   held_.push_back({source, key});
   next_repeat_ = now + kRepeatDelay;
@@ -60,7 +60,7 @@ std::string PadKeys::Press(Source source, char key, Clock::time_point now) {
 
 // Letting go of the repeating input hands the repeat to the one held before
 // it, at the repeat rate: walking resumes after a shot.
-void PadKeys::Release(Source source, Clock::time_point now) {
+void HeldInputs::Release(Source source, Time now) {
   bool repeating = !held_.empty() && held_.back().source == source;
   std::erase_if(held_, [&](const Held& h) { return h.source == source; });
   if (repeating) next_repeat_ = now + kRepeatInterval;
@@ -68,7 +68,7 @@ void PadKeys::Release(Source source, Clock::time_point now) {
 
 // One key per call at most: after a stall the repeat goes on from now
 // rather than making up for the keys it missed.
-std::string PadKeys::Repeat(Clock::time_point now) {
+std::string HeldInputs::Repeat(Time now) {
   if (held_.empty() || now < next_repeat_) return "";
   next_repeat_ += kRepeatInterval;
   if (next_repeat_ <= now) next_repeat_ = now + kRepeatInterval;
