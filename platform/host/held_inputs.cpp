@@ -13,14 +13,45 @@ std::optional<HeldInputs::Held> HeldInputs::RepeatingInput(PadButton button) {
     case PadButton::Left: return Held{Source::DpadLeft, '4'};
     case PadButton::Right: return Held{Source::DpadRight, '6'};
     case PadButton::A: return Held{Source::Fire, ' '};
+    case PadButton::L: return Held{Source::SideLeft, '1'};
+    case PadButton::R: return Held{Source::SideRight, '3'};
     default: return std::nullopt;
   }
 }
 
+// Commands and answers act once per press: a repeated pause would undo
+// itself, a repeated answer would answer the next question too.
+char HeldInputs::OncePerPress(PadButton button) {
+  switch (button) {
+    case PadButton::Start: return 'p';
+    case PadButton::Back: return 's';
+    case PadButton::B: return 'n';
+    case PadButton::X: return 'y';
+    case PadButton::L3: return '5';
+    case PadButton::R3: return 'e';
+    default: return 0;
+  }
+}
+
+// The digit a d-pad button or A types while L2 or R2 is held (0 none).
+char HeldInputs::Digit(PadButton button) const {
+  static constexpr PadButton kOrder[] = {PadButton::Up, PadButton::Right, PadButton::Down,
+                                         PadButton::Left, PadButton::A};
+  if (!low_digits_ && !high_digits_) return 0;
+  for (int i = 0; i < 5; ++i) {
+    if (kOrder[i] != button) continue;
+    const int digit = (low_digits_ ? 1 : 6) + i;
+    return static_cast<char>('0' + digit % 10);
+  }
+  return 0;
+}
+
 std::string HeldInputs::Button(PadButton button, bool down, Time now) {
-  // Commands act once per press: a repeated pause would undo itself.
-  if (button == PadButton::Start) return down ? "p" : "";
-  if (button == PadButton::Back) return down ? "s" : "";
+  if (button == PadButton::L2) low_digits_ = down;
+  if (button == PadButton::R2) high_digits_ = down;
+  if (const char key = OncePerPress(button)) return down ? std::string(1, key) : "";
+  const char digit = Digit(button);
+  if (down && digit) return std::string(1, digit);
   std::optional<Held> input = RepeatingInput(button);
   if (!input) return "";
   if (down) return Press(input->source, input->key, now);
@@ -29,6 +60,10 @@ std::string HeldInputs::Button(PadButton button, bool down, Time now) {
 }
 
 std::string HeldInputs::Axis(PadAxis axis, int value, Time now) {
+  if (axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger) {
+    const bool held = value >= kStickOn;
+    return Button(axis == PadAxis::LeftTrigger ? PadButton::L2 : PadButton::R2, held, now);
+  }
   if (axis == PadAxis::LeftX)
     x_ = value;
   else if (axis == PadAxis::LeftY)

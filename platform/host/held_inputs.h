@@ -1,10 +1,18 @@
-// A game controller as the keys the programs read, the same on every host:
-// the d-pad or the left stick as the keypad's 8, 2, 4 and 6, button A as
-// space (fire), Start as p (pause) and Back as s (settings). A held direction
-// or A repeats like a held key, so the hold-to-move key mode walks while the
-// stick is held. A host turns its device's events into the buttons and
-// stick positions here, and delivers the keys that come back (a repeat as a
-// repeated key).
+// A game controller as the keys the programs read, the same on every host,
+// so every screen can be played with a pad alone:
+//   d-pad or left stick   8, 2, 4, 6 (forward, back, turn left, turn right)
+//   L / R                 1 / 3 (sidestep left / right)
+//   A                     space (fire)
+//   B / X                 n / y (the questions' no and yes)
+//   Start / Back          p (pause) / s (settings)
+//   L3 / R3               5 (stop) / e (end)
+//   L2 held + up, right, down, left, A    the digits 1, 2, 3, 4, 5
+//   R2 held + up, right, down, left, A    the digits 6, 7, 8, 9, 0
+// A held direction, sidestep or A repeats like a held key, so the
+// hold-to-move key mode walks while the stick is held; the letters, the
+// digits typed with L2 or R2 and the stop act once per press. A host turns
+// its device's events into the buttons and stick positions here, and
+// delivers the keys that come back (a repeat as a repeated key).
 #pragma once
 
 #include <chrono>
@@ -35,7 +43,8 @@ enum class PadButton : uint8_t {
   Start,
   Back,
 };
-enum class PadAxis : uint8_t { LeftX, LeftY, Other };
+// The triggers count as L2 and R2, held while pressed past a quarter.
+enum class PadAxis : uint8_t { LeftX, LeftY, LeftTrigger, RightTrigger, Other };
 
 class HeldInputs {
  public:
@@ -61,23 +70,27 @@ class HeldInputs {
     held_.clear();
     stick_ = 0;
     x_ = y_ = 0;
+    low_digits_ = high_digits_ = false;
   }
 
  private:
-  enum class Source { DpadUp, DpadDown, DpadLeft, DpadRight, Stick, Fire };
+  enum class Source { DpadUp, DpadDown, DpadLeft, DpadRight, Stick, Fire, SideLeft, SideRight };
   struct Held {
     Source source;
     char key;
   };
   static std::optional<Held> RepeatingInput(PadButton button);
+  static char OncePerPress(PadButton button);
+  char Digit(PadButton button) const;
   std::string Press(Source source, char key, Time now);
   void Release(Source source, Time now);
   char StickKey() const;
 
   std::vector<Held> held_;  // in the order pressed; the last one repeats
   Time next_repeat_{};
-  int x_ = 0, y_ = 0;  // left stick
-  char stick_ = 0;     // the key the stick gives now
+  int x_ = 0, y_ = 0;                              // left stick
+  char stick_ = 0;                                 // the key the stick gives now
+  bool low_digits_ = false, high_digits_ = false;  // L2, R2 held
 };
 
 }  // namespace veld

@@ -28,6 +28,8 @@ std::optional<PadButton> ButtonOf(uint8_t button) {
 PadAxis AxisOf(uint8_t axis) {
   if (axis == SDL_CONTROLLER_AXIS_LEFTX) return PadAxis::LeftX;
   if (axis == SDL_CONTROLLER_AXIS_LEFTY) return PadAxis::LeftY;
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) return PadAxis::LeftTrigger;
+  if (axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return PadAxis::RightTrigger;
   return PadAxis::Other;
 }
 
