@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,6 +24,7 @@
 #include "platform/host/text_output.h"
 #include "platform/host/voice.h"
 #include "platform/host/wav.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"
@@ -262,7 +262,9 @@ class SoundRecorder {
     voice_.Render(platform.music.VoiceFrequency(), slice, veld::SquareVoice::kSamplesPerTick);
     wav_.Append(slice, veld::SquareVoice::kSamplesPerTick);
   }
-  bool Save(const fs::path& path) const { return wav_.Save(path, veld::SquareVoice::kSampleRate); }
+  bool Save(const fs::path& path, std::string& error) const {
+    return wav_.Save(path, veld::SquareVoice::kSampleRate, &error);
+  }
 
  private:
   veld::SquareVoice voice_;
@@ -271,11 +273,18 @@ class SoundRecorder {
 
 void Report(const std::string& line) { std::fprintf(stderr, "veld-run: %s\n", line.c_str()); }
 
+// "cannot write FILE: REASON"
+void ReportUnwritten(const fs::path& path, const std::string& reason) {
+  Report("cannot write " + path.string() + ": " + reason);
+}
+
+// All or nothing, as every output is (output_file.h).
 bool WriteTextFile(const veld::Screen& screen, const fs::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : veld::TextLayerLines(screen)) out << line << '\n';
-  out.close();
-  return !out.fail();
+  std::string text, error;
+  for (const std::string& line : veld::TextLayerLines(screen)) text += line + '\n';
+  if (veld::WriteOutputFile(path, text, error)) return true;
+  ReportUnwritten(path, error);
+  return false;
 }
 
 class RunReporter : public veld::ShellObserver {
@@ -292,7 +301,7 @@ bool CheckShots(const veld::ShotSchedule& shots, double end_seconds) {
       std::snprintf(when, sizeof when, "%.2f", end_seconds);
       Report("no shot " + shot.file.string() + ": the run ended at " + when + " s");
     } else if (!shot.written) {
-      Report("cannot write " + shot.file.string());
+      ReportUnwritten(shot.file, shot.error);
       ok = false;
     }
   }
@@ -309,8 +318,9 @@ void ReportEnd(const veld::ShellResult& result) {
 }
 
 bool SaveSound(const SoundRecorder& sound, const fs::path& path) {
-  if (sound.Save(path)) return true;
-  Report("cannot write " + path.string());
+  std::string error;
+  if (sound.Save(path, error)) return true;
+  ReportUnwritten(path, error);
   return false;
 }
 
@@ -329,10 +339,7 @@ struct Outputs {
     double end_seconds =
         static_cast<double>(host.PlayTicks()) / veld::HeadlessHost::kTicksPerSecond;
     bool ok = CheckShots(shots, end_seconds);
-    if (o.text && !WriteTextFile(screen, *o.text)) {
-      Report("cannot write " + o.text->string());
-      ok = false;
-    }
+    if (o.text && !WriteTextFile(screen, *o.text)) ok = false;
     if (o.wav) ok = SaveSound(sound, *o.wav) && ok;
     return ok;
   }
