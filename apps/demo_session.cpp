@@ -1,20 +1,19 @@
 #include "apps/demo_session.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <system_error>
 
 #include "apps/programs.h"
 #include "data/config.h"
-#include "platform/demo/demo_text.h"
 #include "platform/errors.h"
-#include "platform/file_replace.h"
 #include "platform/sjis.h"
 #include "platform/system.h"
 
@@ -40,38 +39,104 @@ bool IsDataFile(const fs::directory_entry& entry) {
 
 }  // namespace
 
-std::optional<Demo> ParseDemo(std::string_view text, const std::string& name, std::string& error) {
+// --- Reading ---------------------------------------------------------------------
+
+// The file's bytes, read as the reader asks for them.
+class DemoFile::Source final : public DemoSource {
+ public:
+  explicit Source(int fd) : fd_(fd) {}
+  size_t Read(char* data, size_t size) override {
+    for (;;) {
+      const ssize_t n = read(fd_, data, size);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR)
+        throw DemoError{0, std::string("cannot be read: ") + std::strerror(errno)};
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+DemoFile::DemoFile(int fd) : fd_(fd) {}
+
+DemoFile::~DemoFile() {
+  reader_.reset();
+  close(fd_);
+}
+
+std::unique_ptr<DemoFile> DemoFile::Open(const fs::path& file, std::string& error) {
+  const std::string name = Quoted(file);
+  // Not blocking on a pipe: only a file is read.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = name + (errno == ENOENT ? std::string(": no such demo file")
+                                    : ": cannot be read: " + std::string(std::strerror(errno)));
+    return nullptr;
+  }
+  std::unique_ptr<DemoFile> demo(new DemoFile(fd));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = name + (S_ISDIR(info.st_mode) ? ": is a directory" : ": not a file");
+    return nullptr;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxDemoBytes) {
+    error = name + ": too large to be a demo";
+    return nullptr;
+  }
   try {
-    return ReadDemo(text, AllPrograms());
+    demo->source_ = std::make_unique<Source>(fd);
+    DemoReader check(*demo->source_, AllPrograms());
+    for (DemoEvent e; check.Next(e);) {}
+    if (lseek(fd, 0, SEEK_SET) != 0) throw DemoError{1, "cannot be read again"};
+    demo->reader_ = std::make_unique<DemoReader>(*demo->source_, AllPrograms());
+  } catch (const DemoError& e) {
+    error = name + ":" + std::to_string(e.line) + ": " + e.what;
+    return nullptr;
+  }
+  return demo;
+}
+
+std::optional<DemoHeader> CheckDemo(std::string_view text, const std::string& name,
+                                    std::string& error) {
+  try {
+    DemoTextSource source(text);
+    DemoReader check(source, AllPrograms());
+    for (DemoEvent e; check.Next(e);) {}
+    return check.Header();
   } catch (const DemoError& e) {
     error = name + ":" + std::to_string(e.line) + ": " + e.what;
     return std::nullopt;
   }
 }
 
-std::optional<Demo> LoadDemo(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    error = Quoted(file) + ": no such demo file";
-    return std::nullopt;
-  }
-  if (fs::file_size(file, ec) > kMaxDemoBytes) {
-    error = Quoted(file) + ": too large to be a demo";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad() || !in.is_open()) {
-    error = Quoted(file) + ": cannot be read";
-    return std::nullopt;
-  }
-  return ParseDemo(text, Quoted(file), error);
+// --- Recording ---------------------------------------------------------------------
+
+std::unique_ptr<RecordingFile> RecordingFile::Open(const fs::path& file, std::string& error) {
+  std::unique_ptr<RecordingFile> recording(new RecordingFile(file));
+  if (recording->out_.Open(file)) return recording;
+  error = "cannot record into " + Quoted(file) + ": " + recording->out_.Error();
+  return nullptr;
 }
 
-bool SaveDemo(const fs::path& file, const Demo& demo, std::string& error) {
-  if (ReplaceFile(file, FormatDemo(demo))) return true;
-  error = "cannot write the demo " + Quoted(file) + ": " + std::strerror(errno);
+bool RecordingFile::Commit(std::string& error) {
+  if (out_.Commit()) return true;
+  error = "cannot write the demo " + Quoted(file_) + ": " + out_.Error();
   return false;
+}
+
+ShellResult RunShellGuarded(Platform& platform, ProgramTable programs, std::string first,
+                            ShellObserver* observer, std::string& escaped) {
+  try {
+    return RunShell(platform, programs, std::move(first), observer);
+  } catch (const std::exception& e) {
+    escaped = e.what();
+  } catch (const FatalError& e) {
+    escaped = ErrorReport(e);
+  } catch (...) {
+    escaped = "the run stopped on an unknown error";
+  }
+  return {ShellResult::How::Closed};
 }
 
 bool CanWriteDemo(const fs::path& file, std::string& error) {

@@ -348,22 +348,41 @@ struct Outputs {
   SoundRecorder sound;
 };
 
-std::optional<veld::DemoRecorder> MakeRecorder(const Options& o, veld::HeadlessHost& host,
-                                               veld::ShellObserver& reporter) {
-  if (!o.record) return std::nullopt;
+// A run's recording: its file, written as the run goes, and the recorder.
+struct Recording {
+  std::unique_ptr<veld::RecordingFile> file;
+  std::optional<veld::DemoRecorder> recorder;
+};
+
+void StartRecording(Recording& recording, const Options& o, veld::HeadlessHost& host,
+                    veld::ShellObserver& reporter) {
+  if (!o.record) return;
   std::string error;
   std::optional<veld::DemoHeader> header =
       veld::CanWriteDemo(*o.record, error)
           ? veld::RecordingHeader(o.dir, o.clock_centis, o.program, o.language, error)
           : std::nullopt;
-  if (!header) throw std::runtime_error(error);
-  return std::optional<veld::DemoRecorder>(std::in_place, host, std::move(*header), &reporter);
+  if (header) recording.file = veld::RecordingFile::Open(*o.record, error);
+  if (!recording.file) throw std::runtime_error(error);
+  recording.recorder.emplace(host, *header, *recording.file, &reporter);
+}
+
+// However the run ended; false when the demo could not be written.
+bool SaveRecording(Recording& recording, const veld::ShellResult& result) {
+  if (!recording.recorder) return true;
+  recording.recorder->Finish(result);
+  std::string error;
+  if (recording.file->Commit(error)) return true;
+  Report(error);
+  return false;
 }
 
 int RunScript(const Options& o) {
   veld::HeadlessHost host(o.clock_centis);
   RunReporter reporter;
-  std::optional<veld::DemoRecorder> recorder = MakeRecorder(o, host, reporter);
+  Recording recording;
+  StartRecording(recording, o, host, reporter);
+  veld::DemoRecorder* recorder = recording.recorder ? &*recording.recorder : nullptr;
   veld::Platform platform(recorder ? static_cast<veld::Host&>(*recorder) : host);
   platform.language = o.language;
   platform.system.SetDirectory(o.dir);
@@ -372,43 +391,41 @@ int RunScript(const Options& o) {
   Outputs outputs(host, o);
 
   veld::ShellObserver* observer =
-      recorder ? static_cast<veld::ShellObserver*>(&*recorder) : &reporter;
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), o.program, observer);
-  ReportEnd(result);
+      recorder ? static_cast<veld::ShellObserver*>(recorder) : &reporter;
+  std::string escaped;
+  veld::ShellResult result =
+      veld::RunShellGuarded(platform, veld::AllPrograms(), o.program, observer, escaped);
+  if (escaped.empty()) ReportEnd(result);
   bool ok = outputs.Write(o, host, platform.screen);
-  if (recorder) {
-    std::string error;
-    if (!veld::SaveDemo(*o.record, recorder->Finish(result), error)) {
-      Report(error);
-      ok = false;
-    }
-  }
-  return result.how == veld::ShellResult::How::Fatal || !ok ? 1 : 0;
+  ok = SaveRecording(recording, result) && ok;
+  if (!escaped.empty()) Report(escaped);
+  return result.how == veld::ShellResult::How::Fatal || !ok || !escaped.empty() ? 1 : 0;
 }
 
 // Plays a demo in a scratch copy of the game directory, so the player's own
 // settings stay as they are.
 int PlayDemo(const Options& o) {
   std::string error;
-  std::optional<veld::Demo> demo = veld::LoadDemo(*o.playdemo, error);
+  std::unique_ptr<veld::DemoFile> demo = veld::DemoFile::Open(*o.playdemo, error);
   std::unique_ptr<veld::ScratchGameDir> scratch =
-      demo ? veld::ScratchGameDir::Make(o.dir, demo->header, error) : nullptr;
+      demo ? veld::ScratchGameDir::Make(o.dir, demo->Header(), error) : nullptr;
   if (!scratch) {
     Report(error);
     return 1;
   }
-  veld::HeadlessHost host(demo->header.clock_centis);
+  const veld::DemoHeader& header = demo->Header();
+  veld::HeadlessHost host(header.clock_centis);
   veld::HeadlessPlayback machine(host);
   RunReporter reporter;
-  veld::DemoPlayer player(*demo, o.playdemo->string(), machine, o.timedemo ? nullptr : &reporter);
+  veld::DemoPlayer player(demo->Reader(), o.playdemo->string(), machine,
+                          o.timedemo ? nullptr : &reporter);
   veld::Platform platform(player);
-  platform.language = demo->header.language;
+  platform.language = header.language;
   platform.system.SetDirectory(scratch->Path());
   Outputs outputs(host, o);
 
   const auto start = std::chrono::steady_clock::now();
-  veld::ShellResult result =
-      veld::RunShell(platform, veld::AllPrograms(), demo->header.program, &player);
+  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), header.program, &player);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   const bool diverged = player.Finish(result) == veld::DemoPlayer::Outcome::Diverged;
   if (diverged)
