@@ -1,7 +1,6 @@
 #include "apps/demo_session.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,15 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::uintmax_t kMaxDemoBytes = 256u << 20;
 
 std::string Quoted(const fs::path& path) { return path.string(); }
-
-// The files a playback needs: every data file of the game directory, which
-// are plain 8.3 names; not the settings, not the window's screenshots.
-bool IsDataFile(const fs::directory_entry& entry) {
-  const std::string name = entry.path().filename().string();
-  std::error_code ec;
-  return entry.is_regular_file(ec) && IsValidFileName(name) && name != kConfigFileName &&
-         !name.ends_with(".PNG");
-}
 
 }  // namespace
 
@@ -88,6 +78,7 @@ std::unique_ptr<DemoFile> DemoFile::Open(const fs::path& file, std::string& erro
     demo->source_ = std::make_unique<Source>(fd);
     DemoReader check(*demo->source_, AllPrograms());
     for (DemoEvent e; check.Next(e);) {}
+    demo->ticks_ = check.Ticks();
     if (lseek(fd, 0, SEEK_SET) != 0) throw DemoError{1, "cannot be read again"};
     demo->reader_ = std::make_unique<DemoReader>(*demo->source_, AllPrograms());
   } catch (const DemoError& e) {
@@ -172,41 +163,6 @@ std::optional<DemoHeader> RecordingHeader(const fs::path& game_dir, int32_t cloc
   }
 }
 
-std::unique_ptr<ScratchGameDir> ScratchGameDir::Make(const fs::path& game_dir,
-                                                     const DemoHeader& header, std::string& error) {
-  std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "veld-demo-XXXXXX").string();
-  if (ec || mkdtemp(pattern.data()) == nullptr) {
-    error = "cannot make a folder for the playback: " + std::string(std::strerror(errno));
-    return nullptr;
-  }
-  std::unique_ptr<ScratchGameDir> scratch(new ScratchGameDir(pattern));
-  for (const fs::directory_entry& entry : fs::directory_iterator(game_dir, ec)) {
-    if (!IsDataFile(entry)) continue;
-    if (!fs::copy_file(entry.path(), scratch->path_ / entry.path().filename(), ec)) break;
-  }
-  if (ec) {
-    error = "cannot copy the game's files for the playback: " + ec.message();
-    return nullptr;
-  }
-  System system(nullptr);
-  system.SetDirectory(scratch->path_);
-  const auto& c = header.config;
-  try {
-    WriteConfig(system, Config{static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
-                               static_cast<int16_t>(c[2]), static_cast<int16_t>(c[3])});
-  } catch (const FatalError&) {
-    error = "cannot write the playback's settings in " + Quoted(scratch->path_);
-    return nullptr;
-  }
-  return scratch;
-}
-
-ScratchGameDir::~ScratchGameDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 std::string TimedemoLine(uint64_t frames, uint64_t ticks, double wall_seconds) {
   const double machine = static_cast<double>(ticks) / kDemoTicksPerSecond;
   const double wall = wall_seconds > 0 ? wall_seconds : 1e-9;
@@ -215,6 +171,14 @@ std::string TimedemoLine(uint64_t frames, uint64_t ticks, double wall_seconds) {
                 "%llu frames, %.2f machine s in %.3f wall s: %.0f x real time, %.0f frames/s",
                 static_cast<unsigned long long>(frames), machine, wall_seconds, machine / wall,
                 static_cast<double>(frames) / wall);
+  return line;
+}
+
+std::string TimedemoStoppedLine(uint64_t ticks, uint64_t demo_ticks) {
+  char line[96];
+  std::snprintf(line, sizeof line, "stopped at %.2f of %.2f machine s",
+                static_cast<double>(ticks) / kDemoTicksPerSecond,
+                static_cast<double>(demo_ticks) / kDemoTicksPerSecond);
   return line;
 }
 

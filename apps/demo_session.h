@@ -1,7 +1,7 @@
 // What the window programs, veld-run and the page share about demo files:
 // reading and writing them, the header of a new recording, a run that
-// writes its recording however it ends, the scratch game directory a
-// playback runs in, and the timing line of --timedemo.
+// writes its recording however it ends, and the timing line of --timedemo.
+// A playback runs in a game directory of its own (scratch_game_dir.h).
 #pragma once
 
 #include <cstdint>
@@ -34,12 +34,14 @@ class DemoFile {
   const DemoHeader& Header() const { return reader_->Header(); }
   // Past the header, at the first event.
   DemoReader& Reader() { return *reader_; }
+  uint64_t Ticks() const { return ticks_; }  // the demo's machine time
 
  private:
   class Source;
-  DemoFile(int fd);
+  explicit DemoFile(int fd);
 
   int fd_;
+  uint64_t ticks_ = 0;
   std::unique_ptr<Source> source_;
   std::unique_ptr<DemoReader> reader_;
 };
@@ -76,24 +78,6 @@ std::optional<DemoHeader> RecordingHeader(const std::filesystem::path& game_dir,
                                           int32_t clock_centis, std::string program,
                                           Language language, std::string& error);
 
-// A game directory of its own for one playback: the data files of the
-// player's game directory and a VELDRAKE.CFG as the demo's header gives it,
-// removed again afterwards, so a playback never touches the player's
-// settings.
-class ScratchGameDir {
- public:
-  static std::unique_ptr<ScratchGameDir> Make(const std::filesystem::path& game_dir,
-                                              const DemoHeader& header, std::string& error);
-  ~ScratchGameDir();
-  ScratchGameDir(const ScratchGameDir&) = delete;
-  ScratchGameDir& operator=(const ScratchGameDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  explicit ScratchGameDir(std::filesystem::path path) : path_(std::move(path)) {}
-  std::filesystem::path path_;
-};
-
 // Runs the shell; anything that escapes it besides what RunShell handles (a
 // host's failure, memory running out) ends the run as a closed window
 // would, with its reason in `escaped`, so a recording is still written.
@@ -102,5 +86,8 @@ ShellResult RunShellGuarded(Platform& platform, ProgramTable programs, std::stri
 
 // "12345 frames, 1234.56 machine s in 0.62 wall s: 1991 x real time, 19911 frames/s"
 std::string TimedemoLine(uint64_t frames, uint64_t ticks, double wall_seconds);
+// "stopped at 12.00 of 1234.56 machine s": a timedemo stopped (Esc, a signal)
+// before the demo's end.
+std::string TimedemoStoppedLine(uint64_t ticks, uint64_t demo_ticks);
 
 }  // namespace veld

@@ -16,11 +16,13 @@
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/host/headless.h"
 #include "platform/host/headless_playback.h"
 #include "platform/host/headless_shots.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/text_output.h"
 #include "platform/host/voice.h"
 #include "platform/host/wav.h"
@@ -427,7 +429,8 @@ int PlayDemo(const Options& o) {
   const auto start = std::chrono::steady_clock::now();
   veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), header.program, &player);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  const bool diverged = player.Finish(result) == veld::DemoPlayer::Outcome::Diverged;
+  const veld::DemoPlayer::Outcome outcome = player.Finish(result);
+  const bool diverged = outcome == veld::DemoPlayer::Outcome::Diverged;
   if (diverged)
     Report(player.Divergence());  // the run's end is this
   else if (!o.timedemo)
@@ -435,9 +438,14 @@ int PlayDemo(const Options& o) {
   bool ok = outputs.Write(o, host, platform.screen);
   if (diverged) return 1;
   if (o.timedemo) {
+    // Stopped (by a signal) before its end, it gives the figures so far.
     std::printf("%s\n",
                 veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
     std::fflush(stdout);
+    if (outcome == veld::DemoPlayer::Outcome::Stopped) {
+      Report(veld::TimedemoStoppedLine(player.PlayTicks(), demo->Ticks()));
+      return 1;
+    }
   }
   return ok ? 0 : 1;
 }
@@ -456,6 +464,8 @@ int PlayText(const Options& o) {
     platform.music.PlayMusic(veld::Sjis(*o.play));
     while (platform.music.Playing()) platform.WaitEvents();
     Report("ended");
+  } catch (const veld::HostStop&) {
+    Report("closed");  // a stop signal: the sound so far is written
   } catch (veld::FatalError& e) {
     e.message = veld::ErrorMessage(e.code, o.language);
     Report("fatal: " + veld::ErrorReport(e));
@@ -468,6 +478,7 @@ int PlayText(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const veld::StopSignals stop_signals;
   Options options;
   try {
     options = ParseArgs(argc, argv);

@@ -15,6 +15,7 @@
 
 #include "apps/demo_session.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "data/config.h"
 #include "data/trig_tables.h"
 #include "platform/demo/demo_player.h"

@@ -16,11 +16,13 @@
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "apps/window_icon.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_playback.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
@@ -192,17 +194,21 @@ int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, veld::DemoFile& demo
   veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), header.program, &player);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   host.StopSound();
-  switch (player.Finish(result)) {
-    case veld::DemoPlayer::Outcome::Diverged: Say(player.Divergence()); return 1;
-    case veld::DemoPlayer::Outcome::Stopped: return 0;
-    case veld::DemoPlayer::Outcome::Matched: break;
+  const veld::DemoPlayer::Outcome outcome = player.Finish(result);
+  if (outcome == veld::DemoPlayer::Outcome::Diverged) {
+    Say(player.Divergence());
+    return 1;
   }
+  // A timedemo stopped before its end (Esc, a signal) gives its figures so far.
   if (timed) {
     std::printf("%s\n",
                 veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
     std::fflush(stdout);
   }
-  return ShowEnd(host, platform, result);
+  if (outcome == veld::DemoPlayer::Outcome::Matched) return ShowEnd(host, platform, result);
+  if (!timed) return 0;
+  Say(veld::TimedemoStoppedLine(player.PlayTicks(), demo.Ticks()));
+  return 1;
 }
 
 int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
@@ -218,6 +224,7 @@ int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const veld::StopSignals stop_signals;
   std::optional<Options> options = ParseArgs(argc, argv);
   if (!options) {
     std::fprintf(stderr, "%s", kUsage);

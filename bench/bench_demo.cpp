@@ -14,6 +14,7 @@
 #include <string>
 
 #include "apps/demo_session.h"
+#include "apps/scratch_game_dir.h"
 #include "apps/programs.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_reader.h"

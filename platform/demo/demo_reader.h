@@ -91,6 +91,7 @@ class DemoReader {
   // The next event; false once the end line has been read and nothing but
   // blank lines and comments followed it. Throws DemoError.
   bool Next(DemoEvent& event);
+  uint64_t Ticks() const { return ticks_; }  // of the events read so far
 
  private:
   [[noreturn]] void Fail(std::string what) const;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/demo_session.h"
+#include "apps/scratch_game_dir.h"
 #include "apps/programs.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_reader.h"
