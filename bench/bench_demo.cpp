@@ -14,8 +14,8 @@
 #include <string>
 
 #include "apps/demo_session.h"
-#include "apps/scratch_game_dir.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"

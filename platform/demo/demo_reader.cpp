@@ -58,17 +58,17 @@ size_t DemoTextSource::Read(char* data, size_t size) {
 
 // --- Words -----------------------------------------------------------------------
 
-DemoWords::DemoWords(DemoSource& source) : source_(source), buffer_(kBufferBytes) {}
+DemoWords::DemoWords(DemoSource& source) : source_(source), buffer_(new char[kBufferBytes]) {}
 
 // Makes `want` bytes available from pos_ while the file has them.
 bool DemoWords::Fill(size_t want) {
   while (end_ - pos_ < want && !source_done_) {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    std::memmove(buffer_.get(), buffer_.get() + pos_, end_ - pos_);
     end_ -= pos_;
     pos_ = 0;
     size_t n = 0;
     try {
-      n = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+      n = source_.Read(buffer_.get() + end_, kBufferBytes - end_);
     } catch (DemoError& e) {
       e.line = line_ > 0 ? line_ : 1;
       throw;
@@ -102,7 +102,7 @@ void DemoWords::SkipBlanks() {
 void DemoWords::SkipLine() {
   line_open_ = false;
   while (pos_ < end_ || Fill(1)) {
-    const char* start = buffer_.data() + pos_;
+    const char* start = buffer_.get() + pos_;
     const void* newline = std::memchr(start, '\n', end_ - pos_);
     if (newline) {
       pos_ += static_cast<size_t>(static_cast<const char*>(newline) - start) + 1;
@@ -323,7 +323,9 @@ void DemoReader::ReadEnd(DemoEvent& e) {
 // One token of calls, the word just read: [quiet] [t[ticks]] [r] [*repeat].
 void DemoReader::ReadCalls(DemoEvent& e) {
   const std::string_view token = words_.Word();
-  const std::string bad = "'" + Quoted() + "' is neither an event nor calls";
+  auto bad = [&](const std::string& why) {
+    Fail("'" + Quoted() + "' is neither an event nor calls" + why);
+  };
   size_t i = 0;
   auto digits = [&] {
     size_t start = i;
@@ -332,10 +334,10 @@ void DemoReader::ReadCalls(DemoEvent& e) {
   };
   auto count = [&](std::string_view d, uint64_t max, const char* range) -> uint32_t {
     std::optional<uint64_t> n = Number(d, max);
-    if (!n || *n == 0) Fail(bad + " (" + range + std::to_string(max) + ")");
+    if (!n || *n == 0) bad(std::string(" (") + range + std::to_string(max) + ")");
     return static_cast<uint32_t>(*n);
   };
-  if (words_.WordCut()) Fail(bad);
+  if (words_.WordCut()) bad("");
   e.kind = DemoEvent::Kind::Calls;
   if (std::string_view d = digits(); !d.empty())
     e.quiet = count(d, kDemoMaxCount, "counts run from 1 to ");
@@ -352,7 +354,7 @@ void DemoReader::ReadCalls(DemoEvent& e) {
     ++i;
     e.repeat = count(digits(), kDemoMaxCount, "counts run from 1 to ");
   }
-  if (i != token.size() || (e.quiet == 0 && e.ticks == 0 && !e.refresh)) Fail(bad);
+  if (i != token.size() || (e.quiet == 0 && e.ticks == 0 && !e.refresh)) bad("");
   Count(e);
 }
 

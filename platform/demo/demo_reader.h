@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,7 +70,7 @@ class DemoWords {
   void SkipLine();
 
   DemoSource& source_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
   size_t pos_ = 0, end_ = 0;
   bool source_done_ = false;
   bool line_open_ = false;  // bytes of the current line not yet consumed
