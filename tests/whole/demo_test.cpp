@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "apps/demo_session.h"
-#include "apps/scratch_game_dir.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"
@@ -268,6 +269,49 @@ TEST(Demo, ACutDemoIsRefusedBeforeItPlaysAndStopsAPlaybackWhereItEnds) {
   EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Diverged);
   EXPECT_EQ(played.divergence, "test.dem:" + std::to_string(LineOf(cut, cut.size())) +
                                    ": the file ends where an event should be; is it cut short?");
+}
+
+// Waits a second and more of play ticks, then fails as no program of the
+// machine can: as a host's failure or memory running out would.
+class FailingProgram final : public Program {
+ public:
+  explicit FailingProgram(Platform& platform) : platform_(platform) {}
+  void Run() override {
+    for (int i = 0; i < 700; ++i) platform_.WaitEvents();
+    throw std::runtime_error("the host failed");
+  }
+
+ private:
+  Platform& platform_;
+};
+
+std::unique_ptr<Program> MakeFailingProgram(Platform& platform) {
+  return std::make_unique<FailingProgram>(platform);
+}
+
+// The recording of a run that such an error ends is written as a closed
+// window's would be, and plays back to the moment of the error.
+TEST(Demo, AnErrorThatEscapesTheProgramsEndsTheDemoAsAClosedWindow) {
+  static constexpr ProgramEntry kFailing[] = {{"VELDOPEN", &MakeFailingProgram}};
+  HeadlessHost host;
+  DemoTextOutput output;
+  DemoRecorder recorder(host, DemoHeader{}, output);
+  Platform platform(recorder);
+  std::string escaped;
+  recorder.Finish(RunShellGuarded(platform, kFailing, "VELDOPEN", &recorder, escaped));
+  EXPECT_EQ(escaped, "the host failed");
+  EXPECT_THAT(output.Text(), HasSubstr("\nscreen 1 "));
+  EXPECT_THAT(output.Text(), HasSubstr("\nend closed "));
+
+  DemoTextSource source(output.Text());
+  DemoReader reader(source, kFailing);
+  HeadlessHost playing;
+  HeadlessPlayback machine(playing);
+  DemoPlayer player(reader, "failed.dem", machine);
+  Platform replayed(player);
+  const ShellResult result = RunShell(replayed, kFailing, "VELDOPEN", &player);
+  EXPECT_EQ(player.Finish(result), DemoPlayer::Outcome::Matched) << player.Divergence();
+  EXPECT_EQ(player.Checksums(), 2u);
 }
 
 TEST(Demo, TheWholeGamePlaysBackFromTheTitleToTheFarewell) {
