@@ -81,12 +81,20 @@ void RemoveStaleTemporaries(const fs::path& target) {
   }
 }
 
-// Where the bytes end up: a link's file rather than the link.
-fs::path Resolved(const fs::path& target) {
+// Where the bytes of a regular file end up: a link's file rather than the
+// link, though the link may point at no file yet.
+fs::path Resolved(fs::path target, bool exists) {
   std::error_code ec;
-  if (!fs::is_symlink(target, ec)) return target;
-  fs::path real = fs::weakly_canonical(target, ec);
-  return ec ? target : real;
+  if (exists) {
+    fs::path real = fs::canonical(target, ec);
+    return ec ? target : real;
+  }
+  for (int i = 0; i < 40 && fs::is_symlink(target, ec); ++i) {
+    const fs::path link = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = link.is_absolute() ? link : target.parent_path() / link;
+  }
+  return target;
 }
 
 }  // namespace
@@ -96,11 +104,11 @@ OutputFile::~OutputFile() { Abandon(); }
 bool OutputFile::Open(const fs::path& target) {
   Abandon();
   error_.clear();
-  target_ = Resolved(target);
   std::error_code ec;
-  const fs::file_status status = fs::status(target_, ec);
+  const fs::file_status status = fs::status(target, ec);
   if (fs::is_directory(status)) return Fail(EISDIR);
   in_place_ = fs::exists(status) && !fs::is_regular_file(status);
+  target_ = in_place_ ? target : Resolved(target, fs::exists(status));
   fd_ = in_place_ ? open(target_.c_str(), O_WRONLY | O_CLOEXEC)
                   : CreateTemporary(target_, temporary_);
   if (fd_ < 0) return Fail(errno);

@@ -6,7 +6,7 @@
 # it was.
 #   demo_faults_test.sh GAME_DIR
 set -uo pipefail
-game=$1
+game=$(realpath "$1")
 run=$game/veld-run
 work=$(mktemp -d)
 pids=()
@@ -100,7 +100,10 @@ wait "$live"
 # writes to a full device of this test's own: an output that renamed a file
 # over its target would otherwise replace the machine's /dev/full.
 full=/dev/full
-if [ "$(id -u)" -eq 0 ] && mknod -m 666 "$work/full" c 1 7 2>/dev/null; then full=$work/full; fi
+if [ "$(id -u)" -eq 0 ] && mknod -m 666 "$work/full" c 1 7 2>/dev/null; then
+  # A folder mounted nodev opens no device.
+  if (echo >"$work/full") 2>&1 | grep -q 'No space left'; then full=$work/full; fi
+fi
 for target in "$full" /sys/veld-out; do
   for output in --text --wav --shot --record; do
     value=$target

@@ -7,7 +7,7 @@
 #   demo_window_faults_test.sh GAME_DIR
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
-game=$1
+game=$(realpath "$1")
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
