@@ -80,7 +80,8 @@ std::optional<DemoHeader> RecordingHeader(const std::filesystem::path& game_dir,
 
 // Runs the shell; anything that escapes it besides what RunShell handles (a
 // host's failure, memory running out) ends the run as a closed window
-// would, with its reason in `escaped`, so a recording is still written.
+// would, with its reason in `escaped`, so a recording is still written and
+// a playback still cleans up after itself.
 ShellResult RunShellGuarded(Platform& platform, ProgramTable programs, std::string first,
                             ShellObserver* observer, std::string& escaped);
 

@@ -427,8 +427,14 @@ int PlayDemo(const Options& o) {
   Outputs outputs(host, o);
 
   const auto start = std::chrono::steady_clock::now();
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), header.program, &player);
+  std::string escaped;
+  veld::ShellResult result =
+      veld::RunShellGuarded(platform, veld::AllPrograms(), header.program, &player, escaped);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
+  if (!escaped.empty()) {
+    Report(escaped);
+    return 1;
+  }
   const veld::DemoPlayer::Outcome outcome = player.Finish(result);
   const bool diverged = outcome == veld::DemoPlayer::Outcome::Diverged;
   if (diverged)

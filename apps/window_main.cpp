@@ -191,9 +191,15 @@ int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, veld::DemoFile& demo
   SoundStop sound_stop{host};
   platform.system.SetDirectory(scratch->Path());
   const auto start = std::chrono::steady_clock::now();
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), header.program, &player);
+  std::string escaped;
+  veld::ShellResult result =
+      veld::RunShellGuarded(platform, veld::AllPrograms(), header.program, &player, escaped);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   host.StopSound();
+  if (!escaped.empty()) {
+    Say(escaped);
+    return 1;
+  }
   const veld::DemoPlayer::Outcome outcome = player.Finish(result);
   if (outcome == veld::DemoPlayer::Outcome::Diverged) {
     Say(player.Divergence());
