@@ -1,20 +1,18 @@
 #include "apps/demo_session.h"
 
-#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <exception>
 #include <system_error>
 
 #include "apps/programs.h"
 #include "data/config.h"
-#include "platform/demo/demo_text.h"
 #include "platform/errors.h"
-#include "platform/file_replace.h"
 #include "platform/sjis.h"
 #include "platform/system.h"
 
@@ -29,49 +27,107 @@ constexpr std::uintmax_t kMaxDemoBytes = 256u << 20;
 
 std::string Quoted(const fs::path& path) { return path.string(); }
 
-// The files a playback needs: every data file of the game directory, which
-// are plain 8.3 names; not the settings, not the window's screenshots.
-bool IsDataFile(const fs::directory_entry& entry) {
-  const std::string name = entry.path().filename().string();
-  std::error_code ec;
-  return entry.is_regular_file(ec) && IsValidFileName(name) && name != kConfigFileName &&
-         !name.ends_with(".PNG");
-}
-
 }  // namespace
 
-std::optional<Demo> ParseDemo(std::string_view text, const std::string& name, std::string& error) {
+// --- Reading ---------------------------------------------------------------------
+
+// The file's bytes, read as the reader asks for them.
+class DemoFile::Source final : public DemoSource {
+ public:
+  explicit Source(int fd) : fd_(fd) {}
+  size_t Read(char* data, size_t size) override {
+    for (;;) {
+      const ssize_t n = read(fd_, data, size);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR)
+        throw DemoError{0, std::string("cannot be read: ") + std::strerror(errno)};
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+DemoFile::DemoFile(int fd) : fd_(fd) {}
+
+DemoFile::~DemoFile() {
+  reader_.reset();
+  close(fd_);
+}
+
+std::unique_ptr<DemoFile> DemoFile::Open(const fs::path& file, std::string& error) {
+  const std::string name = Quoted(file);
+  // Not blocking on a pipe: only a file is read.
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = name + (errno == ENOENT ? std::string(": no such demo file")
+                                    : ": cannot be read: " + std::string(std::strerror(errno)));
+    return nullptr;
+  }
+  std::unique_ptr<DemoFile> demo(new DemoFile(fd));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = name + (S_ISDIR(info.st_mode) ? ": is a directory" : ": not a file");
+    return nullptr;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxDemoBytes) {
+    error = name + ": too large to be a demo";
+    return nullptr;
+  }
   try {
-    return ReadDemo(text, AllPrograms());
+    demo->source_ = std::make_unique<Source>(fd);
+    DemoReader check(*demo->source_, AllPrograms());
+    for (DemoEvent e; check.Next(e);) {}
+    demo->ticks_ = check.Ticks();
+    if (lseek(fd, 0, SEEK_SET) != 0) throw DemoError{1, "cannot be read again"};
+    demo->reader_ = std::make_unique<DemoReader>(*demo->source_, AllPrograms());
+  } catch (const DemoError& e) {
+    error = name + ":" + std::to_string(e.line) + ": " + e.what;
+    return nullptr;
+  }
+  return demo;
+}
+
+std::optional<DemoHeader> CheckDemo(std::string_view text, const std::string& name,
+                                    std::string& error) {
+  try {
+    DemoTextSource source(text);
+    DemoReader check(source, AllPrograms());
+    for (DemoEvent e; check.Next(e);) {}
+    return check.Header();
   } catch (const DemoError& e) {
     error = name + ":" + std::to_string(e.line) + ": " + e.what;
     return std::nullopt;
   }
 }
 
-std::optional<Demo> LoadDemo(const fs::path& file, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    error = Quoted(file) + ": no such demo file";
-    return std::nullopt;
-  }
-  if (fs::file_size(file, ec) > kMaxDemoBytes) {
-    error = Quoted(file) + ": too large to be a demo";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (in.bad() || !in.is_open()) {
-    error = Quoted(file) + ": cannot be read";
-    return std::nullopt;
-  }
-  return ParseDemo(text, Quoted(file), error);
+// --- Recording ---------------------------------------------------------------------
+
+std::unique_ptr<RecordingFile> RecordingFile::Open(const fs::path& file, std::string& error) {
+  std::unique_ptr<RecordingFile> recording(new RecordingFile(file));
+  if (recording->out_.Open(file)) return recording;
+  error = "cannot record into " + Quoted(file) + ": " + recording->out_.Error();
+  return nullptr;
 }
 
-bool SaveDemo(const fs::path& file, const Demo& demo, std::string& error) {
-  if (ReplaceFile(file, FormatDemo(demo))) return true;
-  error = "cannot write the demo " + Quoted(file) + ": " + std::strerror(errno);
+bool RecordingFile::Commit(std::string& error) {
+  if (out_.Commit()) return true;
+  error = "cannot write the demo " + Quoted(file_) + ": " + out_.Error();
   return false;
+}
+
+ShellResult RunShellGuarded(Platform& platform, ProgramTable programs, std::string first,
+                            ShellObserver* observer, std::string& escaped) {
+  try {
+    return RunShell(platform, programs, std::move(first), observer);
+  } catch (const std::exception& e) {
+    escaped = e.what();
+  } catch (const FatalError& e) {
+    escaped = ErrorReport(e);
+  } catch (...) {
+    escaped = "the run stopped on an unknown error";
+  }
+  return {ShellResult::How::Closed};
 }
 
 bool CanWriteDemo(const fs::path& file, std::string& error) {
@@ -107,41 +163,6 @@ std::optional<DemoHeader> RecordingHeader(const fs::path& game_dir, int32_t cloc
   }
 }
 
-std::unique_ptr<ScratchGameDir> ScratchGameDir::Make(const fs::path& game_dir,
-                                                     const DemoHeader& header, std::string& error) {
-  std::error_code ec;
-  std::string pattern = (fs::temp_directory_path(ec) / "veld-demo-XXXXXX").string();
-  if (ec || mkdtemp(pattern.data()) == nullptr) {
-    error = "cannot make a folder for the playback: " + std::string(std::strerror(errno));
-    return nullptr;
-  }
-  std::unique_ptr<ScratchGameDir> scratch(new ScratchGameDir(pattern));
-  for (const fs::directory_entry& entry : fs::directory_iterator(game_dir, ec)) {
-    if (!IsDataFile(entry)) continue;
-    if (!fs::copy_file(entry.path(), scratch->path_ / entry.path().filename(), ec)) break;
-  }
-  if (ec) {
-    error = "cannot copy the game's files for the playback: " + ec.message();
-    return nullptr;
-  }
-  System system(nullptr);
-  system.SetDirectory(scratch->path_);
-  const auto& c = header.config;
-  try {
-    WriteConfig(system, Config{static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
-                               static_cast<int16_t>(c[2]), static_cast<int16_t>(c[3])});
-  } catch (const FatalError&) {
-    error = "cannot write the playback's settings in " + Quoted(scratch->path_);
-    return nullptr;
-  }
-  return scratch;
-}
-
-ScratchGameDir::~ScratchGameDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 std::string TimedemoLine(uint64_t frames, uint64_t ticks, double wall_seconds) {
   const double machine = static_cast<double>(ticks) / kDemoTicksPerSecond;
   const double wall = wall_seconds > 0 ? wall_seconds : 1e-9;
@@ -150,6 +171,14 @@ std::string TimedemoLine(uint64_t frames, uint64_t ticks, double wall_seconds) {
                 "%llu frames, %.2f machine s in %.3f wall s: %.0f x real time, %.0f frames/s",
                 static_cast<unsigned long long>(frames), machine, wall_seconds, machine / wall,
                 static_cast<double>(frames) / wall);
+  return line;
+}
+
+std::string TimedemoStoppedLine(uint64_t ticks, uint64_t demo_ticks) {
+  char line[96];
+  std::snprintf(line, sizeof line, "stopped at %.2f of %.2f machine s",
+                static_cast<double>(ticks) / kDemoTicksPerSecond,
+                static_cast<double>(demo_ticks) / kDemoTicksPerSecond);
   return line;
 }
 

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,15 +17,18 @@
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "apps/usage/veld-run.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/host/headless.h"
 #include "platform/host/headless_playback.h"
 #include "platform/host/headless_shots.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/text_output.h"
 #include "platform/host/voice.h"
 #include "platform/host/wav.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"
@@ -266,7 +268,9 @@ class SoundRecorder {
     voice_.Render(platform.music.VoiceFrequency(), slice, veld::SquareVoice::kSamplesPerTick);
     wav_.Append(slice, veld::SquareVoice::kSamplesPerTick);
   }
-  bool Save(const fs::path& path) const { return wav_.Save(path, veld::SquareVoice::kSampleRate); }
+  bool Save(const fs::path& path, std::string& error) const {
+    return wav_.Save(path, veld::SquareVoice::kSampleRate, &error);
+  }
 
  private:
   veld::SquareVoice voice_;
@@ -275,11 +279,18 @@ class SoundRecorder {
 
 void Report(const std::string& line) { std::fprintf(stderr, "veld-run: %s\n", line.c_str()); }
 
+// "cannot write FILE: REASON"
+void ReportUnwritten(const fs::path& path, const std::string& reason) {
+  Report("cannot write " + path.string() + ": " + reason);
+}
+
+// All or nothing, as every output is (output_file.h).
 bool WriteTextFile(const veld::Screen& screen, const fs::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  for (const std::string& line : veld::TextLayerLines(screen)) out << line << '\n';
-  out.close();
-  return !out.fail();
+  std::string text, error;
+  for (const std::string& line : veld::TextLayerLines(screen)) text += line + '\n';
+  if (veld::WriteOutputFile(path, text, error)) return true;
+  ReportUnwritten(path, error);
+  return false;
 }
 
 class RunReporter : public veld::ShellObserver {
@@ -296,7 +307,7 @@ bool CheckShots(const veld::ShotSchedule& shots, double end_seconds) {
       std::snprintf(when, sizeof when, "%.2f", end_seconds);
       Report("no shot " + shot.file.string() + ": the run ended at " + when + " s");
     } else if (!shot.written) {
-      Report("cannot write " + shot.file.string());
+      ReportUnwritten(shot.file, shot.error);
       ok = false;
     }
   }
@@ -313,8 +324,9 @@ void ReportEnd(const veld::ShellResult& result) {
 }
 
 bool SaveSound(const SoundRecorder& sound, const fs::path& path) {
-  if (sound.Save(path)) return true;
-  Report("cannot write " + path.string());
+  std::string error;
+  if (sound.Save(path, error)) return true;
+  ReportUnwritten(path, error);
   return false;
 }
 
@@ -333,10 +345,7 @@ struct Outputs {
     double end_seconds =
         static_cast<double>(host.PlayTicks()) / veld::HeadlessHost::kTicksPerSecond;
     bool ok = CheckShots(shots, end_seconds);
-    if (o.text && !WriteTextFile(screen, *o.text)) {
-      Report("cannot write " + o.text->string());
-      ok = false;
-    }
+    if (o.text && !WriteTextFile(screen, *o.text)) ok = false;
     if (o.wav) ok = SaveSound(sound, *o.wav) && ok;
     return ok;
   }
@@ -345,22 +354,41 @@ struct Outputs {
   SoundRecorder sound;
 };
 
-std::optional<veld::DemoRecorder> MakeRecorder(const Options& o, veld::HeadlessHost& host,
-                                               veld::ShellObserver& reporter) {
-  if (!o.record) return std::nullopt;
+// A run's recording: its file, written as the run goes, and the recorder.
+struct Recording {
+  std::unique_ptr<veld::RecordingFile> file;
+  std::optional<veld::DemoRecorder> recorder;
+};
+
+void StartRecording(Recording& recording, const Options& o, veld::HeadlessHost& host,
+                    veld::ShellObserver& reporter) {
+  if (!o.record) return;
   std::string error;
   std::optional<veld::DemoHeader> header =
       veld::CanWriteDemo(*o.record, error)
           ? veld::RecordingHeader(o.dir, o.clock_centis, o.program, o.language, error)
           : std::nullopt;
-  if (!header) throw std::runtime_error(error);
-  return std::optional<veld::DemoRecorder>(std::in_place, host, std::move(*header), &reporter);
+  if (header) recording.file = veld::RecordingFile::Open(*o.record, error);
+  if (!recording.file) throw std::runtime_error(error);
+  recording.recorder.emplace(host, *header, *recording.file, &reporter);
+}
+
+// However the run ended; false when the demo could not be written.
+bool SaveRecording(Recording& recording, const veld::ShellResult& result) {
+  if (!recording.recorder) return true;
+  recording.recorder->Finish(result);
+  std::string error;
+  if (recording.file->Commit(error)) return true;
+  Report(error);
+  return false;
 }
 
 int RunScript(const Options& o) {
   veld::HeadlessHost host(o.clock_centis);
   RunReporter reporter;
-  std::optional<veld::DemoRecorder> recorder = MakeRecorder(o, host, reporter);
+  Recording recording;
+  StartRecording(recording, o, host, reporter);
+  veld::DemoRecorder* recorder = recording.recorder ? &*recording.recorder : nullptr;
   veld::Platform platform(recorder ? static_cast<veld::Host&>(*recorder) : host);
   platform.language = o.language;
   platform.system.SetDirectory(o.dir);
@@ -369,45 +397,50 @@ int RunScript(const Options& o) {
   Outputs outputs(host, o);
 
   veld::ShellObserver* observer =
-      recorder ? static_cast<veld::ShellObserver*>(&*recorder) : &reporter;
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(), o.program, observer);
-  ReportEnd(result);
+      recorder ? static_cast<veld::ShellObserver*>(recorder) : &reporter;
+  std::string escaped;
+  veld::ShellResult result =
+      veld::RunShellGuarded(platform, veld::AllPrograms(), o.program, observer, escaped);
+  if (escaped.empty()) ReportEnd(result);
   bool ok = outputs.Write(o, host, platform.screen);
-  if (recorder) {
-    std::string error;
-    if (!veld::SaveDemo(*o.record, recorder->Finish(result), error)) {
-      Report(error);
-      ok = false;
-    }
-  }
-  return result.how == veld::ShellResult::How::Fatal || !ok ? 1 : 0;
+  ok = SaveRecording(recording, result) && ok;
+  if (!escaped.empty()) Report(escaped);
+  return result.how == veld::ShellResult::How::Fatal || !ok || !escaped.empty() ? 1 : 0;
 }
 
 // Plays a demo in a scratch copy of the game directory, so the player's own
 // settings stay as they are.
 int PlayDemo(const Options& o) {
   std::string error;
-  std::optional<veld::Demo> demo = veld::LoadDemo(*o.playdemo, error);
+  std::unique_ptr<veld::DemoFile> demo = veld::DemoFile::Open(*o.playdemo, error);
   std::unique_ptr<veld::ScratchGameDir> scratch =
-      demo ? veld::ScratchGameDir::Make(o.dir, demo->header, error) : nullptr;
+      demo ? veld::ScratchGameDir::Make(o.dir, demo->Header(), error) : nullptr;
   if (!scratch) {
     Report(error);
     return 1;
   }
-  veld::HeadlessHost host(demo->header.clock_centis);
+  const veld::DemoHeader& header = demo->Header();
+  veld::HeadlessHost host(header.clock_centis);
   veld::HeadlessPlayback machine(host);
   RunReporter reporter;
-  veld::DemoPlayer player(*demo, o.playdemo->string(), machine, o.timedemo ? nullptr : &reporter);
+  veld::DemoPlayer player(demo->Reader(), o.playdemo->string(), machine,
+                          o.timedemo ? nullptr : &reporter);
   veld::Platform platform(player);
-  platform.language = demo->header.language;
+  platform.language = header.language;
   platform.system.SetDirectory(scratch->Path());
   Outputs outputs(host, o);
 
   const auto start = std::chrono::steady_clock::now();
+  std::string escaped;
   veld::ShellResult result =
-      veld::RunShell(platform, veld::AllPrograms(), demo->header.program, &player);
+      veld::RunShellGuarded(platform, veld::AllPrograms(), header.program, &player, escaped);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
-  const bool diverged = player.Finish(result) == veld::DemoPlayer::Outcome::Diverged;
+  if (!escaped.empty()) {
+    Report(escaped);
+    return 1;
+  }
+  const veld::DemoPlayer::Outcome outcome = player.Finish(result);
+  const bool diverged = outcome == veld::DemoPlayer::Outcome::Diverged;
   if (diverged)
     Report(player.Divergence());  // the run's end is this
   else if (!o.timedemo)
@@ -415,9 +448,14 @@ int PlayDemo(const Options& o) {
   bool ok = outputs.Write(o, host, platform.screen);
   if (diverged) return 1;
   if (o.timedemo) {
+    // Stopped (by a signal) before its end, it gives the figures so far.
     std::printf("%s\n",
                 veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
     std::fflush(stdout);
+    if (outcome == veld::DemoPlayer::Outcome::Stopped) {
+      Report(veld::TimedemoStoppedLine(player.PlayTicks(), demo->Ticks()));
+      return 1;
+    }
   }
   return ok ? 0 : 1;
 }
@@ -436,6 +474,8 @@ int PlayText(const Options& o) {
     platform.music.PlayMusic(veld::Sjis(*o.play));
     while (platform.music.Playing()) platform.WaitEvents();
     Report("ended");
+  } catch (const veld::HostStop&) {
+    Report("closed");  // a stop signal: the sound so far is written
   } catch (veld::FatalError& e) {
     e.message = veld::ErrorMessage(e.code, o.language);
     Report("fatal: " + veld::ErrorReport(e));
@@ -448,6 +488,7 @@ int PlayText(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const veld::StopSignals stop_signals;
   Options options;
   try {
     options = ParseArgs(argc, argv);

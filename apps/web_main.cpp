@@ -15,11 +15,13 @@
 
 #include "apps/demo_session.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "data/config.h"
 #include "data/trig_tables.h"
 #include "platform/demo/demo_player.h"
+#include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"
-#include "platform/demo/demo_text.h"
+#include "platform/demo/demo_writer.h"
 #include "platform/host/web/web_host.h"
 #include "platform/host/web/web_page.h"
 #include "platform/host/web/web_playback.h"
@@ -29,8 +31,10 @@
 
 namespace {
 
-// The page's run, recorded when its settings could be read at the start.
+// The page's run, recorded when its settings could be read at the start,
+// and the text it has written.
 veld::DemoRecorder* page_recorder = nullptr;
+veld::DemoTextOutput page_demo;
 
 // A demo the page handed over, to play once the run in progress has stopped.
 struct AskedDemo {
@@ -101,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE const char* veld_web_trig_digest() {
 // run is not recorded (its settings could not be read).
 EMSCRIPTEN_KEEPALIVE const char* veld_web_demo() {
   static std::string text;
-  text = page_recorder ? veld::FormatDemo(page_recorder->SoFar()) : std::string();
+  text = page_recorder ? page_demo.Text() + page_recorder->SoFarRest() : std::string();
   return text.c_str();
 }
 
@@ -142,7 +146,7 @@ void RunGame(veld::WebHost& host) {
   // The page's calls may come after the run: these stay.
   static std::optional<veld::DemoRecorder> recorder;
   if (header) {
-    recorder.emplace(host, std::move(*header));
+    recorder.emplace(host, *header, page_demo);
     page_recorder = &*recorder;
   } else {
     std::fprintf(stderr, "no demo is recorded: %s\n", error.c_str());
@@ -159,11 +163,19 @@ void RunGame(veld::WebHost& host) {
     host.Finish(result);
 }
 
-// One playback and what lives on after it: the page asks its text.
+// One playback and what lives on after it: the page asks its text. The
+// demo's text was checked whole before.
 struct Playback {
-  Playback(veld::WebHost& host, veld::Demo played, const std::string& name)
-      : demo(std::move(played)), machine(host), player(demo, name, machine), platform(player) {}
-  veld::Demo demo;
+  Playback(veld::WebHost& host, std::string demo_text, const std::string& name)
+      : text(std::move(demo_text)),
+        source(text),
+        reader(source, veld::AllPrograms()),
+        machine(host),
+        player(reader, name, machine),
+        platform(player) {}
+  std::string text;
+  veld::DemoTextSource source;
+  veld::DemoReader reader;
   veld::WebPlayback machine;
   veld::DemoPlayer player;
   veld::Platform platform;
@@ -197,20 +209,20 @@ std::pair<std::string, int> PlaybackReport(veld::DemoPlayer& player,
 void PlayDemo(veld::WebHost& host, const AskedDemo& asked) {
   static std::unique_ptr<Playback> playback;  // the page may ask its text afterwards
   std::string error;
-  std::optional<veld::Demo> demo = veld::ParseDemo(asked.text, asked.name, error);
+  std::optional<veld::DemoHeader> header = veld::CheckDemo(asked.text, asked.name, error);
   std::unique_ptr<veld::ScratchGameDir> scratch =
-      demo ? veld::ScratchGameDir::Make(veld::WebHost::kGameDir, demo->header, error) : nullptr;
+      header ? veld::ScratchGameDir::Make(veld::WebHost::kGameDir, *header, error) : nullptr;
   if (!scratch) {
     veld_web_demo_done(error.c_str(), 0);
     return;
   }
-  playback = std::make_unique<Playback>(host, std::move(*demo), asked.name);
+  playback = std::make_unique<Playback>(host, asked.text, asked.name);
   veld::Platform& platform = playback->platform;
-  platform.language = playback->demo.header.language;
+  platform.language = header->language;
   platform.system.SetDirectory(scratch->Path());
   playing_demo = true;
-  veld::ShellResult result = veld::RunShell(platform, veld::AllPrograms(),
-                                            playback->demo.header.program, &playback->player);
+  veld::ShellResult result =
+      veld::RunShell(platform, veld::AllPrograms(), header->program, &playback->player);
   playing_demo = false;
   const auto [said, outcome] = PlaybackReport(playback->player, result, asked.name);
   veld_web_demo_done(said.c_str(), outcome);

@@ -17,12 +17,14 @@
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "apps/usage/window.h"
 #include "apps/window_icon.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/host/sdl.h"
 #include "platform/host/sdl_playback.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
@@ -42,8 +44,8 @@ constexpr veld::WindowIdentity kWindow{VELD_APP_ID, "VELDRAKE", veld::kWindowIco
 struct Options {
   enum class Mode { Play, Record, PlayDemo, TimeDemo, Help, Version } mode = Mode::Play;
   fs::path file;
-  std::optional<veld::Demo> demo;  // to play, read before the window opens
-  const char* lang = nullptr;      // --lang's value, if given
+  std::unique_ptr<veld::DemoFile> demo;  // to play, checked before the window opens
+  const char* lang = nullptr;            // --lang's value, if given
   veld::Language language = veld::Language::Japanese;
 };
 
@@ -62,8 +64,8 @@ bool CheckDemoFile(Options& o) {
   if (o.mode == Options::Mode::Record) {
     ok = veld::CanWriteDemo(o.file, error);
   } else if (o.mode != Options::Mode::Play) {
-    o.demo = veld::LoadDemo(o.file, error);
-    ok = o.demo.has_value();
+    o.demo = veld::DemoFile::Open(o.file, error);
+    ok = o.demo != nullptr;
   }
   if (!ok) Say(error);
   return ok;
@@ -153,67 +155,83 @@ int Run(veld::SdlHost& host, const fs::path& game_dir, veld::Language language) 
   return ShowEnd(host, platform, result);
 }
 
-// The whole run, as the programs saw it, is written when it ends however it
-// ends (the farewell, a fatal error, a closed window).
+// The whole run, as the programs saw it, is written as it goes and put in
+// place when it ends however it ends (the farewell, a fatal error, a closed
+// window, an error that escaped the programs).
 int Record(veld::SdlHost& host, const fs::path& game_dir, const fs::path& file,
            veld::Language language) {
   std::string error;
   std::optional<veld::DemoHeader> header =
       veld::RecordingHeader(game_dir, host.TimeOfDayCentis(), VELD_FIRST_PROGRAM, language, error);
-  if (!header) {
+  std::unique_ptr<veld::RecordingFile> recording =
+      header ? veld::RecordingFile::Open(file, error) : nullptr;
+  if (!recording) {
     Say(error);
     return 1;
   }
   host.DeferTicks();
-  veld::DemoRecorder recorder(host, std::move(*header));
+  veld::DemoRecorder recorder(host, *header, *recording);
   veld::Platform platform(recorder);
   platform.language = language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(game_dir);
+  std::string escaped;
   veld::ShellResult result =
-      veld::RunShell(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM, &recorder);
+      veld::RunShellGuarded(platform, veld::AllPrograms(), VELD_FIRST_PROGRAM, &recorder, escaped);
   host.StopSound();
-  if (!veld::SaveDemo(file, recorder.Finish(result), error)) {
-    Say(error);
-    ShowEnd(host, platform, result);
+  recorder.Finish(result);
+  const bool saved = recording->Commit(error);
+  Say(saved ? "demo saved as " + file.string() : error);
+  if (!escaped.empty()) {
+    Say(escaped);
     return 1;
   }
-  Say("demo saved as " + file.string());
-  return ShowEnd(host, platform, result);
+  const int status = ShowEnd(host, platform, result);
+  return saved ? status : 1;
 }
 
-int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, const veld::Demo& demo,
+int PlayDemo(veld::SdlHost& host, const fs::path& game_dir, veld::DemoFile& demo,
              const fs::path& file, bool timed) {
   std::string error;
+  const veld::DemoHeader& header = demo.Header();
   std::unique_ptr<veld::ScratchGameDir> scratch =
-      veld::ScratchGameDir::Make(game_dir, demo.header, error);
+      veld::ScratchGameDir::Make(game_dir, header, error);
   if (!scratch) {
     Say(error);
     return 1;
   }
   veld::SdlPlayback machine(
       host, timed ? veld::SdlPlayback::Pace::Fastest : veld::SdlPlayback::Pace::Recorded);
-  veld::DemoPlayer player(demo, file.string(), machine);
+  veld::DemoPlayer player(demo.Reader(), file.string(), machine);
   veld::Platform platform(player);
-  platform.language = demo.header.language;
+  platform.language = header.language;
   SoundStop sound_stop{host};
   platform.system.SetDirectory(scratch->Path());
   const auto start = std::chrono::steady_clock::now();
+  std::string escaped;
   veld::ShellResult result =
-      veld::RunShell(platform, veld::AllPrograms(), demo.header.program, &player);
+      veld::RunShellGuarded(platform, veld::AllPrograms(), header.program, &player, escaped);
   const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
   host.StopSound();
-  switch (player.Finish(result)) {
-    case veld::DemoPlayer::Outcome::Diverged: Say(player.Divergence()); return 1;
-    case veld::DemoPlayer::Outcome::Stopped: return 0;
-    case veld::DemoPlayer::Outcome::Matched: break;
+  if (!escaped.empty()) {
+    Say(escaped);
+    return 1;
   }
+  const veld::DemoPlayer::Outcome outcome = player.Finish(result);
+  if (outcome == veld::DemoPlayer::Outcome::Diverged) {
+    Say(player.Divergence());
+    return 1;
+  }
+  // A timedemo stopped before its end (Esc, a signal) gives its figures so far.
   if (timed) {
     std::printf("%s\n",
                 veld::TimedemoLine(player.Frames(), player.PlayTicks(), wall.count()).c_str());
     std::fflush(stdout);
   }
-  return ShowEnd(host, platform, result);
+  if (outcome == veld::DemoPlayer::Outcome::Matched) return ShowEnd(host, platform, result);
+  if (!timed) return 0;
+  Say(veld::TimedemoStoppedLine(player.PlayTicks(), demo.Ticks()));
+  return 1;
 }
 
 int RunAs(veld::SdlHost& host, const fs::path& game_dir, const Options& o) {
@@ -258,6 +276,7 @@ std::optional<Options> ReadCommandLine(int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const veld::StopSignals stop_signals;
   int status = 0;
   std::optional<Options> options = ReadCommandLine(argc, argv, status);
   if (!options) return status;

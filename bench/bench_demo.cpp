@@ -15,9 +15,11 @@
 
 #include "apps/demo_session.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "platform/demo/demo_player.h"
+#include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"
-#include "platform/demo/demo_text.h"
+#include "platform/demo/demo_writer.h"
 #include "platform/host/headless.h"
 #include "platform/host/headless_playback.h"
 #include "platform/platform.h"
@@ -38,11 +40,13 @@ std::string RecordWholeGame() {
   }
   dir.Put("VELDRAKE.CFG", "1\r\n1\r\n0\r\n0\r\n");
   HeadlessHost host;
-  DemoRecorder recorder(host, DemoHeader{0, {1, 1, 0, 0}, "VELDOPEN"});
+  DemoTextOutput output;
+  DemoRecorder recorder(host, DemoHeader{0, {1, 1, 0, 0}, "VELDOPEN"}, output);
   Platform platform(recorder);
   const test::WholeGameRun run =
       test::PlayWholeGame(dir.Path(), host, platform, 3600, {}, &recorder);
-  return FormatDemo(recorder.Finish(run.result));
+  recorder.Finish(run.result);
+  return output.Text();
 }
 
 void BM_TimedemoWholeGame(benchmark::State& state) {
@@ -50,19 +54,20 @@ void BM_TimedemoWholeGame(benchmark::State& state) {
   if (const char* out = std::getenv("VELD_BENCH_DEMO"))
     std::ofstream(out, std::ios::binary) << text;
   std::string error;
-  const std::optional<Demo> demo = ParseDemo(text, "whole-game", error);
+  const std::optional<DemoHeader> header = CheckDemo(text, "whole-game", error);
   double frames = 0, seconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<ScratchGameDir> scratch =
-        ScratchGameDir::Make(VELD_GAME_DIR, demo->header, error);
+    std::unique_ptr<ScratchGameDir> scratch = ScratchGameDir::Make(VELD_GAME_DIR, *header, error);
     HeadlessHost host;
     HeadlessPlayback machine(host);
-    DemoPlayer player(*demo, "whole-game", machine);
+    DemoTextSource source(text);
+    DemoReader reader(source, AllPrograms());
+    DemoPlayer player(reader, "whole-game", machine);
     Platform platform(player);
     platform.system.SetDirectory(scratch->Path());
     state.ResumeTiming();
-    const ShellResult result = RunShell(platform, AllPrograms(), demo->header.program, &player);
+    const ShellResult result = RunShell(platform, AllPrograms(), header->program, &player);
     if (player.Finish(result) != DemoPlayer::Outcome::Matched) state.SkipWithError("diverged");
     frames += static_cast<double>(player.Frames());
     seconds += static_cast<double>(player.PlayTicks()) / kDemoTicksPerSecond;

@@ -14,19 +14,20 @@ endfunction()
 veld_glob(VELD_PLATFORM_SOURCES platform/*.cpp)
 veld_glob(VELD_DEMO_SOURCES platform/demo/*.cpp)
 veld_glob(VELD_DATA_SOURCES data/*.cpp)
-veld_glob(VELD_GAME_SOURCES game/core/*.cpp game/view/*.cpp game/actors/*.cpp)
+veld_glob(VELD_GAME_SOURCES game/core/*.cpp game/maze/*.cpp game/view/*.cpp game/actors/*.cpp)
 veld_glob(VELD_TITLE_SOURCES title/*.cpp)
 veld_glob(VELD_ENDING_SOURCES ending/*.cpp)
 set(VELD_PROGRAMS_SOURCES ${VELD_ROOT}/apps/programs.cpp)
 
-# What every host shares: the key map, the unchanged-picture check, the time
-# of day, the voice and the text layer's lines (the refresh schedule and the
+# What every host shares: the key map, the unchanged-picture check, the stop
+# on a signal, the time of day, the voice and the text layer's lines (the refresh schedule and the
 # sound fill loop are headers).
 set(VELD_HOST_COMMON_SOURCES
   ${VELD_ROOT}/platform/host/held_inputs.cpp
   ${VELD_ROOT}/platform/host/key_map.cpp
   ${VELD_ROOT}/platform/host/picture_box.cpp
   ${VELD_ROOT}/platform/host/picture_state.cpp
+  ${VELD_ROOT}/platform/host/stop_signals.cpp
   ${VELD_ROOT}/platform/host/text_output.cpp
   ${VELD_ROOT}/platform/host/time_of_day.cpp
   ${VELD_ROOT}/platform/host/voice.cpp)

@@ -3,7 +3,7 @@
 // its own shot is free, turns to the player and fires a spread shot.
 #include "game/actors/enemy_step.h"
 #include "game/actors/tones.h"
-#include "game/core/maze_geometry.h"
+#include "game/maze/maze_geometry.h"
 #include "platform/platform.h"
 
 namespace veld {

@@ -7,7 +7,7 @@
 #include "game/actors/enemy_kinds.h"
 #include "game/core/arith.h"
 #include "game/core/game.h"
-#include "game/core/maze_geometry.h"
+#include "game/maze/maze_geometry.h"
 
 namespace veld {
 namespace {

@@ -15,9 +15,9 @@
 #include "game/actors/actor_tables.h"
 #include "game/core/colours.h"
 #include "game/core/game_texts.h"
-#include "game/core/maze_model.h"
 #include "game/core/sprite_file.h"
-#include "game/core/view_lattice.h"
+#include "game/maze/maze_model.h"
+#include "game/view/view_lattice.h"
 #include "game/view/view_state.h"
 #include "platform/colour.h"
 #include "platform/program.h"
@@ -182,8 +182,8 @@ class Game : public Program {
   void DrawMapMarks();
   void DrawFullMap();
 
-  // --- Palette and floor effects (game/actors/palette_effects.cpp,
-  //     game/actors/lattice_effects.cpp) ---------------------------------------
+  // --- Palette and floor effects (game/view/palette_effects.cpp,
+  //     game/view/lattice_effects.cpp) ---------------------------------------
   void RestorePalette();
   void DimPalette();
   void FlashHit();
@@ -216,7 +216,7 @@ class Game : public Program {
   void HandlePlayerKey();
   void CheckPickups();
 
-  // --- Frame step (game/view/frame_step.cpp) ---------------------------------
+  // --- Frame step (game/core/frame_step.cpp) ---------------------------------
   void FrameStep();
   void RunFloorEffects();  // the floor's wall lattice and colour effect
 

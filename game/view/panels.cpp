@@ -6,7 +6,7 @@
 
 #include "game/core/colours.h"
 #include "game/core/game.h"
-#include "game/core/maze_geometry.h"
+#include "game/maze/maze_geometry.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
 

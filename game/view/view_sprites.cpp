@@ -5,7 +5,7 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
-#include "game/core/maze_geometry.h"
+#include "game/maze/maze_geometry.h"
 #include "game/view/view_geometry.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "game/core/slot_array.h"
-#include "game/core/view_lattice.h"
+#include "game/view/view_lattice.h"
 
 namespace veld {
 

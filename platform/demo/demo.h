@@ -86,5 +86,13 @@ inline constexpr uint32_t kDemoMaxCount = 10'000'000;       // any one number of
 inline constexpr uint32_t kDemoMaxTicksPerCall = 600 * 60;  // a minute's stall of the host
 inline constexpr uint64_t kDemoMaxTicks = 600ull * 60 * 60 * 24;  // one day of machine time
 inline constexpr uint64_t kDemoMaxCalls = 2'000'000'000;
+// What the programs can do in a stretch of machine time: in a recording
+// they make one or two calls a tick and see a refresh every ten ticks. The
+// bounds leave room for a host that stalls (its ticks held back while the
+// programs go on calling and refreshing) and no more.
+inline constexpr uint64_t kDemoMaxCallsPerTick = 100;
+inline constexpr uint64_t kDemoCallSlack = 1'000'000;
+inline constexpr uint64_t kDemoMaxFramesPerTick = 1;
+inline constexpr uint64_t kDemoFrameSlack = 100'000;
 
 }  // namespace veld

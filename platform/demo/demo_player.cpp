@@ -16,13 +16,27 @@ constexpr const char* kEndWords[] = {"ended", "stopped with a fatal error", "was
 
 }  // namespace
 
-DemoPlayer::DemoPlayer(const Demo& demo, std::string file, PlaybackMachine& machine,
+DemoPlayer::DemoPlayer(DemoReader& reader, std::string file, PlaybackMachine& machine,
                        ShellObserver* next)
-    : demo_(demo), file_(std::move(file)), machine_(machine), next_(next) {}
+    : reader_(reader), file_(std::move(file)), machine_(machine), next_(next) {}
 
 void DemoPlayer::Attach(Platform& platform) {
   platform_ = &platform;
   machine_.Attach(platform);
+}
+
+// A file that cannot be read on stops the playback as a divergence does.
+const DemoEvent* DemoPlayer::Peek() {
+  if (!peeked_) {
+    try {
+      has_next_ = reader_.Next(upcoming_);
+    } catch (const DemoError& e) {
+      NoteUnreadable(e);
+      has_next_ = false;
+    }
+    peeked_ = true;
+  }
+  return has_next_ ? &upcoming_ : nullptr;
 }
 
 // --- The programs' calls ---------------------------------------------------------
@@ -30,31 +44,32 @@ void DemoPlayer::Attach(Platform& platform) {
 void DemoPlayer::Call() {
   machine_.Serve();
   if (diverged_) throw HostStop{HostStop::Why::Closed};
-  if (!calls_) StartCalls();
+  if (!in_calls_) StartCalls();
   if (quiet_left_ > 0) {
-    if (--quiet_left_ == 0 && !HasEffect(*calls_)) EndRepetition();
+    if (--quiet_left_ == 0 && !HasEffect(calls_)) EndRepetition();
     return;
   }
   EffectCall();
 }
 
 void DemoPlayer::StartCalls() {
-  if (next_event_ == demo_.events.size()) Diverge("the programs went on past the demo's end", 0);
-  const DemoEvent& e = demo_.events[next_event_];
-  if (e.kind != DemoEvent::Kind::Calls)
-    Diverge("the programs called the host where the demo has " + Describe(e), e.line);
-  ++next_event_;
-  calls_ = &e;
-  quiet_left_ = e.quiet;
-  repeats_left_ = e.repeat;
+  const DemoEvent* e = Peek();
+  if (!e) Diverge("the programs went on past the demo's end", 0);
+  if (e->kind != DemoEvent::Kind::Calls)
+    Diverge("the programs called the host where the demo has " + Describe(*e), e->line);
+  calls_ = *e;
+  Take();
+  in_calls_ = true;
+  quiet_left_ = calls_.quiet;
+  repeats_left_ = calls_.repeat;
 }
 
 void DemoPlayer::EffectCall() {
-  for (uint32_t i = 0; i < calls_->ticks; ++i) {
+  for (uint32_t i = 0; i < calls_.ticks; ++i) {
     machine_.PassTick();
     ++ticks_;
   }
-  if (calls_->refresh) {
+  if (calls_.refresh) {
     machine_.Refresh();
     ++frames_;
   }
@@ -63,29 +78,29 @@ void DemoPlayer::EffectCall() {
 
 void DemoPlayer::EndRepetition() {
   if (--repeats_left_ > 0) {
-    quiet_left_ = calls_->quiet;
+    quiet_left_ = calls_.quiet;
     return;
   }
-  calls_ = nullptr;
+  in_calls_ = false;
   AfterCalls();
 }
 
 // What the demo holds for the end of the call just played: its keys, a
 // checksum, or the stop that ended the recorded run inside it.
 void DemoPlayer::AfterCalls() {
-  while (next_event_ < demo_.events.size()) {
-    const DemoEvent& e = demo_.events[next_event_];
-    switch (e.kind) {
-      case DemoEvent::Kind::Key: platform_->system.PushKey(e.text, e.held); break;
-      case DemoEvent::Kind::Screen: CheckScreen(e); break;
+  while (const DemoEvent* e = Peek()) {
+    switch (e->kind) {
+      case DemoEvent::Kind::Key: platform_->system.PushKey(e->text, e->held); break;
+      case DemoEvent::Kind::Screen: CheckScreen(*e); break;
       case DemoEvent::Kind::End:
-        if (e.end != DemoEnd::Closed && e.end != DemoEnd::Limit) return;
+        if (e->end != DemoEnd::Closed && e->end != DemoEnd::Limit) return;
         stopped_here_ = true;
-        throw HostStop{e.end == DemoEnd::Limit ? HostStop::Why::TimeLimit : HostStop::Why::Closed};
+        throw HostStop{e->end == DemoEnd::Limit ? HostStop::Why::TimeLimit : HostStop::Why::Closed};
       default: return;
     }
-    ++next_event_;
+    Take();
   }
+  if (diverged_) throw HostStop{HostStop::Why::Closed};
 }
 
 void DemoPlayer::CheckScreen(const DemoEvent& e) {
@@ -101,35 +116,31 @@ void DemoPlayer::CheckScreen(const DemoEvent& e) {
 
 int32_t DemoPlayer::TimeOfDayCentis() {
   if (diverged_) throw HostStop{HostStop::Why::Closed};
-  if (calls_) Diverge("the programs read the time of day in the middle of calls", calls_->line);
-  if (next_event_ == demo_.events.size())
-    Diverge("the programs read the time of day past the demo's end", 0);
-  const DemoEvent& e = demo_.events[next_event_];
-  if (e.kind != DemoEvent::Kind::Timer)
-    Diverge("the programs read the time of day where the demo has " + Describe(e), e.line);
-  ++next_event_;
-  return e.clock_centis;
+  if (in_calls_) Diverge("the programs read the time of day in the middle of calls", calls_.line);
+  const DemoEvent* e = Peek();
+  if (!e) Diverge("the programs read the time of day past the demo's end", 0);
+  if (e->kind != DemoEvent::Kind::Timer)
+    Diverge("the programs read the time of day where the demo has " + Describe(*e), e->line);
+  const int32_t centis = e->clock_centis;
+  Take();
+  return centis;
 }
 
 // The shell calls this outside the program, where nothing may be thrown:
 // a difference is noted here and stops the run at the next call.
 void DemoPlayer::ProgramStarted(std::string_view name) {
+  const std::string& first = reader_.Header().program;
   if (first_program_) {
     first_program_ = false;
-    if (name != demo_.header.program)
-      NoteDivergence(
-          "the run started with " + std::string(name) + ", the demo with " + demo_.header.program,
-          0);
-  } else if (!calls_ && next_event_ < demo_.events.size() &&
-             demo_.events[next_event_].kind == DemoEvent::Kind::Program &&
-             demo_.events[next_event_].text == name) {
-    ++next_event_;
+    if (name != first)
+      NoteDivergence("the run started with " + std::string(name) + ", the demo with " + first, 0);
+  } else if (const DemoEvent* e = in_calls_ ? nullptr : Peek();
+             e && e->kind == DemoEvent::Kind::Program && e->text == name) {
+    Take();
   } else {
     NoteDivergence("the programs started " + std::string(name) + " where the demo has " +
-                       (calls_                              ? "calls"
-                        : next_event_ < demo_.events.size() ? Describe(demo_.events[next_event_])
-                                                            : "its end"),
-                   calls_ ? calls_->line : LineOfNext());
+                       (in_calls_ ? std::string("calls") : DescribeNext()),
+                   in_calls_ ? calls_.line : LineOfNext());
   }
   if (next_) next_->ProgramStarted(name);
 }
@@ -143,22 +154,22 @@ DemoPlayer::Outcome DemoPlayer::Finish(const ShellResult& result) {
   if (stopped && !stopped_here_)
     return Outcome::Stopped;  // Esc, a closed window, veld-run's --until
   const char* how = kEndWords[static_cast<int>(DemoEndOf(result.how))];
-  if (calls_ || next_event_ == demo_.events.size() ||
-      demo_.events[next_event_].kind != DemoEvent::Kind::End) {
+  const DemoEvent* end = in_calls_ ? nullptr : Peek();
+  if (diverged_) return Outcome::Diverged;
+  if (!end || end->kind != DemoEvent::Kind::End) {
     NoteDivergence(std::string("the run ") + how + " where the demo goes on with " +
-                       (calls_ ? "calls" : Describe(demo_.events[next_event_])),
-                   calls_ ? calls_->line : LineOfNext());
+                       (in_calls_ ? std::string("calls") : DescribeNext()),
+                   in_calls_ ? calls_.line : LineOfNext());
     return Outcome::Diverged;
   }
-  const DemoEvent& end = demo_.events[next_event_];
-  if (end.end != DemoEndOf(result.how)) {
+  if (end->end != DemoEndOf(result.how)) {
     NoteDivergence(std::string("the run ") + how + ", the recorded one " +
-                       kEndWords[static_cast<int>(end.end)],
-                   end.line);
+                       kEndWords[static_cast<int>(end->end)],
+                   end->line);
     return Outcome::Diverged;
   }
-  if (ScreenSum(platform_->screen) != end.sum) {
-    NoteDivergence("the last screen differs from the recording's", end.line);
+  if (ScreenSum(platform_->screen) != end->sum) {
+    NoteDivergence("the last screen differs from the recording's", end->line);
     return Outcome::Diverged;
   }
   ++checksums_;
@@ -170,6 +181,12 @@ DemoPlayer::Outcome DemoPlayer::Finish(const ShellResult& result) {
 void DemoPlayer::Diverge(const std::string& what, int line) {
   NoteDivergence(what, line);
   throw HostStop{HostStop::Why::Closed};
+}
+
+void DemoPlayer::NoteUnreadable(const DemoError& error) {
+  if (diverged_) return;
+  diverged_ = true;
+  divergence_ = file_ + ":" + std::to_string(error.line) + ": " + error.what;
 }
 
 void DemoPlayer::NoteDivergence(const std::string& what, int line) {
@@ -189,8 +206,14 @@ std::string DemoPlayer::Where() const {
   return text;
 }
 
-int DemoPlayer::LineOfNext() const {
-  return next_event_ < demo_.events.size() ? demo_.events[next_event_].line : 0;
+int DemoPlayer::LineOfNext() {
+  const DemoEvent* e = Peek();
+  return e ? e->line : 0;
+}
+
+std::string DemoPlayer::DescribeNext() {
+  const DemoEvent* e = Peek();
+  return e ? Describe(*e) : "its end";
 }
 
 std::string DemoPlayer::Describe(const DemoEvent& e) const {

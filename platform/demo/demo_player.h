@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/demo/demo.h"
+#include "platform/demo/demo_reader.h"
 #include "platform/host.h"
 #include "platform/shell.h"
 
@@ -32,8 +33,9 @@ class DemoPlayer final : public Host, public ShellObserver {
  public:
   enum class Outcome { Matched, Diverged, Stopped };
 
+  // Plays the events as `reader` reads them, so only the next one is held.
   // `file` names the demo in messages; `next` also sees every program start.
-  DemoPlayer(const Demo& demo, std::string file, PlaybackMachine& machine,
+  DemoPlayer(DemoReader& reader, std::string file, PlaybackMachine& machine,
              ShellObserver* next = nullptr);
   DemoPlayer(const DemoPlayer&) = delete;
   DemoPlayer& operator=(const DemoPlayer&) = delete;
@@ -47,12 +49,17 @@ class DemoPlayer final : public Host, public ShellObserver {
 
   // After the run: whether it played as recorded to the demo's end.
   Outcome Finish(const ShellResult& result);
-  // What differed, first (FILE:LINE: ...), after Finish gave Diverged.
+  // What differed, first (FILE:LINE: ...), after Finish gave Diverged; or
+  // why the rest of the file could not be read (it changed since it was
+  // checked, or the disk failed).
   const std::string& Divergence() const { return divergence_; }
   uint64_t Frames() const { return frames_; }        // refreshes that showed a flip
   uint64_t Checksums() const { return checksums_; }  // screen checksums found equal
 
  private:
+  // The next event, read when first asked for; nullptr after the last.
+  const DemoEvent* Peek();
+  void Take() { peeked_ = false; }
   void Call();
   void StartCalls();
   void EffectCall();
@@ -62,18 +69,23 @@ class DemoPlayer final : public Host, public ShellObserver {
   // Records the first difference and stops the run.
   [[noreturn]] void Diverge(const std::string& what, int line);
   void NoteDivergence(const std::string& what, int line);
+  void NoteUnreadable(const DemoError& error);
   std::string Where() const;
   std::string Describe(const DemoEvent& e) const;
-  int LineOfNext() const;
+  int LineOfNext();
+  std::string DescribeNext();
 
-  const Demo& demo_;
+  DemoReader& reader_;
   std::string file_;
   PlaybackMachine& machine_;
   ShellObserver* next_;
   Platform* platform_ = nullptr;
-  size_t next_event_ = 0;
+  DemoEvent upcoming_;
+  bool peeked_ = false;
+  bool has_next_ = false;
   // The Calls event being played: calls left of this repetition, repetitions left.
-  const DemoEvent* calls_ = nullptr;
+  bool in_calls_ = false;
+  DemoEvent calls_;
   uint32_t quiet_left_ = 0;
   uint32_t repeats_left_ = 0;
   bool first_program_ = true;

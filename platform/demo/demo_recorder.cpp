@@ -4,10 +4,9 @@
 #include "platform/platform.h"
 
 namespace veld {
-DemoRecorder::DemoRecorder(Host& inner, DemoHeader header, ShellObserver* next)
-    : inner_(inner), next_(next) {
-  demo_.header = std::move(header);
-}
+DemoRecorder::DemoRecorder(Host& inner, const DemoHeader& header, DemoOutput& output,
+                           ShellObserver* next)
+    : inner_(inner), next_(next), writer_(output, header) {}
 
 void DemoRecorder::Attach(Platform& platform) {
   platform_ = &platform;
@@ -16,7 +15,7 @@ void DemoRecorder::Attach(Platform& platform) {
     if (in_call_) {
       call_keys_.push_back({key, repeat});
     } else {
-      appender_.Key(key, repeat);
+      writer_.Key(key, repeat);
     }
   });
 }
@@ -34,31 +33,30 @@ void DemoRecorder::Record(Call&& call) {
 }
 
 void DemoRecorder::EndCall() {
-  AppendCall(appender_, ticks_);
+  AppendCall(writer_, ticks_);
   in_call_ = false;
   call_keys_.clear();
 }
 
-void DemoRecorder::AppendCall(DemoAppender& appender, uint64_t& ticks_so_far) const {
+void DemoRecorder::AppendCall(DemoWriter& writer, uint64_t& ticks_so_far) const {
   const uint64_t ticks = inner_.PlayTicks() - call_ticks_before_;
-  appender.Call(static_cast<uint32_t>(ticks),
-                call_flip_waiting_ && !platform_->screen.FlipUnshown());
-  for (const CallKey& k : call_keys_) appender.Key(k.key, k.held);
+  writer.Call(static_cast<uint32_t>(ticks), call_flip_waiting_ && !platform_->screen.FlipUnshown());
+  for (const CallKey& k : call_keys_) writer.Key(k.key, k.held);
   const uint64_t second_before = ticks_so_far / kDemoTicksPerSecond;
   ticks_so_far += ticks;
   if (ticks_so_far / kDemoTicksPerSecond != second_before)
-    appender.Screen(static_cast<uint32_t>(ticks_so_far / kDemoTicksPerSecond),
-                    ScreenSum(platform_->screen));
+    writer.Screen(static_cast<uint32_t>(ticks_so_far / kDemoTicksPerSecond),
+                  ScreenSum(platform_->screen));
 }
 
-Demo DemoRecorder::SoFar() const {
-  if (finished_ || !platform_) return demo_;
-  Demo copy = demo_;
-  DemoAppender appender(copy, appender_);
+std::string DemoRecorder::SoFarRest() const {
+  if (finished_ || !platform_) return {};
+  DemoTextOutput rest;
+  DemoWriter writer(writer_, rest);
   uint64_t ticks = ticks_;
-  if (in_call_) AppendCall(appender, ticks);
-  appender.End(DemoEnd::Closed, ScreenSum(platform_->screen));
-  return copy;
+  if (in_call_) AppendCall(writer, ticks);
+  writer.End(DemoEnd::Closed, ScreenSum(platform_->screen));
+  return rest.Text();
 }
 
 void DemoRecorder::Pump() {
@@ -71,12 +69,12 @@ void DemoRecorder::WaitTick() {
 
 int32_t DemoRecorder::TimeOfDayCentis() {
   int32_t centis = inner_.TimeOfDayCentis();
-  appender_.Timer(centis);
+  writer_.Timer(centis);
   return centis;
 }
 
 void DemoRecorder::ProgramStarted(std::string_view name) {
-  if (!first_program_) appender_.Program(std::string(name));
+  if (!first_program_) writer_.Program(std::string(name));
   first_program_ = false;
   if (next_) next_->ProgramStarted(name);
 }
@@ -85,12 +83,11 @@ void DemoRecorder::ProgramStarted(std::string_view name) {
 // throw and the end of the run (ticks, refreshes and keys come only within
 // the host's calls). Ending it where it was thrown would take a try around
 // every call, which in the browser's build routes each through its script.
-const Demo& DemoRecorder::Finish(const ShellResult& result) {
+void DemoRecorder::Finish(const ShellResult& result) {
   if (in_call_ && !finished_) EndCall();
   platform_->system.SetKeyObserver(nullptr);
-  if (!finished_) appender_.End(DemoEndOf(result.how), ScreenSum(platform_->screen));
+  if (!finished_) writer_.End(DemoEndOf(result.how), ScreenSum(platform_->screen));
   finished_ = true;
-  return demo_;
 }
 
 }  // namespace veld

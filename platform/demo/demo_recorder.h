@@ -12,16 +12,18 @@
 #include <vector>
 
 #include "platform/demo/demo.h"
-#include "platform/demo/demo_text.h"
+#include "platform/demo/demo_writer.h"
 #include "platform/host.h"
 #include "platform/shell.h"
 
 namespace veld {
 
+// The demo's text goes to `output` as the run goes (demo_writer.h).
 class DemoRecorder final : public Host, public ShellObserver {
  public:
   // `next` also sees every program start.
-  DemoRecorder(Host& inner, DemoHeader header, ShellObserver* next = nullptr);
+  DemoRecorder(Host& inner, const DemoHeader& header, DemoOutput& output,
+               ShellObserver* next = nullptr);
   DemoRecorder(const DemoRecorder&) = delete;
   DemoRecorder& operator=(const DemoRecorder&) = delete;
 
@@ -32,27 +34,26 @@ class DemoRecorder final : public Host, public ShellObserver {
   int32_t TimeOfDayCentis() override;
   void ProgramStarted(std::string_view name) override;
 
-  // Ends the demo with how the run ended and the last screen.
-  const Demo& Finish(const ShellResult& result);
-  const Demo& Recorded() const { return demo_; }
-  // The demo of the run so far, while the run goes on: the events recorded,
-  // the call in progress with what it has done yet, and an end as if the
-  // run had been closed now. It plays back to this moment exactly. After
-  // Finish, the finished demo.
-  Demo SoFar() const;
+  // Ends the demo with how the run ended and the last screen; the whole
+  // text is then written.
+  void Finish(const ShellResult& result);
+  // While the run goes on, what the demo of the run so far adds to the text
+  // written yet: the calls held back, the call in progress with what it has
+  // done yet, and an end as if the run had been closed now. The two play
+  // back to this moment exactly. Empty after Finish.
+  std::string SoFarRest() const;
 
  private:
   template <typename Call>
   void Record(Call&& call);
   void EndCall();
   // Appends the call in progress, as it stands, and the checksum it owes.
-  void AppendCall(DemoAppender& appender, uint64_t& ticks_so_far) const;
+  void AppendCall(DemoWriter& writer, uint64_t& ticks_so_far) const;
 
   Host& inner_;
   ShellObserver* next_;
   Platform* platform_ = nullptr;
-  Demo demo_;
-  DemoAppender appender_{demo_};
+  DemoWriter writer_;
   bool in_call_ = false;
   // The call in progress: the ticks before it, a flip waiting at its start.
   uint64_t call_ticks_before_ = 0;

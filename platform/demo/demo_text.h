@@ -1,49 +1,40 @@
-// The demo file's text (docs/demo-format.md): written from a Demo, read back
-// into one with every line checked.
+// The words of a demo file (docs/demo-format.md) that both its reader and
+// its writer know: times of day, checksums, keys and ends, each as written
+// and as read back; and the bytes of a file as a message may show them.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/demo/demo.h"
-#include "platform/program.h"
 
 namespace veld {
 
-// A file that is not a demo this build can play: `line` is where reading
-// stopped (1-based).
-struct DemoError {
-  int line;
-  std::string what;
-};
+inline constexpr const char* kDemoEndNames[] = {"ended", "fatal", "closed", "limit"};
 
-std::string FormatDemo(const Demo& demo);
+// HH:MM:SS.CC
+std::string ClockText(int32_t centis);
+std::optional<int32_t> ParseClock(std::string_view text);
 
-// Throws DemoError. Program names must be in `programs`.
-Demo ReadDemo(std::string_view text, ProgramTable programs);
+// 16 hexadecimal digits.
+std::string SumText(uint64_t sum);
+std::optional<uint64_t> ParseSum(std::string_view text);
 
-// Builds a demo's events as a run goes, merging calls into as few events as
-// they allow: quiet calls are counted, and a call like the one before
-// repeats it.
-class DemoAppender {
- public:
-  explicit DemoAppender(Demo& demo) : demo_(demo) {}
-  // Goes on where `from` stands, into `demo` (a copy of from's demo).
-  DemoAppender(Demo& demo, const DemoAppender& from) : demo_(demo), quiet_(from.quiet_) {}
+// A key as printable text: plain characters as they are, anything else (the
+// space bar, a double-byte kana) as \xHH bytes; read back, one key of the
+// machine.
+std::string KeyText(std::string_view key);
+std::optional<std::string> ParseKey(std::string_view text);
 
-  void Call(uint32_t ticks, bool refresh);
-  void Key(std::string key, bool held);
-  void Timer(int32_t centis);
-  void Screen(uint32_t second, uint64_t sum);
-  void Program(std::string name);
-  void End(DemoEnd end, uint64_t sum);
+// [quiet] [t[ticks]] [r] [*repeat] of a Calls event.
+std::string CallsText(const DemoEvent& calls);
 
- private:
-  void FlushQuiet();
-  DemoEvent& Add(DemoEvent::Kind kind);
-
-  Demo& demo_;
-  uint32_t quiet_ = 0;  // quiet calls not yet in an event
-};
+// A file's bytes in a message: printable ASCII as it is, any other byte as
+// \xNN, so nothing of the file reaches a terminal as a control; cut after
+// kQuotedBytes bytes with "...", so a huge word cannot flood it.
+inline constexpr size_t kQuotedBytes = 40;
+std::string QuotedBytes(std::string_view bytes, bool cut = false);
 
 }  // namespace veld

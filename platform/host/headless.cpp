@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/errors.h"
+#include "platform/host/stop_signals.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
@@ -71,10 +72,18 @@ void HeadlessHost::KeepPace() const {
                                 std::chrono::nanoseconds(n * 1'000'000'000ULL / kTicksPerSecond));
 }
 
-void HeadlessHost::Pump() { DeliverDue(); }
+void HeadlessHost::Pump() {
+  StopOnSignal();
+  DeliverDue();
+}
 
 void HeadlessHost::WaitTick() {
+  StopOnSignal();
   if (PassTick()) platform_->screen.MarkShown();
+}
+
+void HeadlessHost::StopOnSignal() {
+  if (StopSignal() != 0) throw HostStop{HostStop::Why::Closed};
 }
 
 bool HeadlessHost::PassTick() {

@@ -58,6 +58,8 @@ class HeadlessHost : public Host {
 
   static uint64_t TicksOf(double seconds);
   Platform& Machine() { return *platform_; }
+  // A stop signal ends the run as a closed window does (stop_signals.h).
+  static void StopOnSignal();
 
  private:
   void DeliverDue();

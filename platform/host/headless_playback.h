@@ -13,7 +13,7 @@ class HeadlessPlayback final : public PlaybackMachine {
   explicit HeadlessPlayback(HeadlessHost& host) : host_(host) {}
 
   void Attach(Platform& platform) override;
-  void Serve() override {}
+  void Serve() override { HeadlessHost::StopOnSignal(); }
   void PassTick() override { host_.PassTick(); }
   void Refresh() override;
 

@@ -12,7 +12,9 @@ ShotSchedule::ShotSchedule(HeadlessHost& host) : host_(host) {
 }
 
 void ShotSchedule::Add(double seconds, std::filesystem::path file) {
-  Shot& shot = shots_.emplace_back(Shot{seconds, std::move(file)});
+  Shot& shot = shots_.emplace_back();
+  shot.seconds = seconds;
+  shot.file = std::move(file);
   Pending& pending = pending_.emplace_back(Pending{&shot, HeadlessHost::TicksOf(seconds), nullptr});
   host_.AddAction(seconds,
                   [this, &pending](Platform& platform) { Take(pending, platform.screen); });
@@ -29,7 +31,8 @@ void ShotSchedule::Refreshed(const Screen& screen, uint64_t tick) {
 
 void ShotSchedule::Take(Pending& pending, const Screen& now) {
   pending.shot->taken = true;
-  pending.shot->written = SaveScreenPng(pending.shown ? *pending.shown : now, pending.shot->file);
+  pending.shot->written =
+      SaveScreenPng(pending.shown ? *pending.shown : now, pending.shot->file, &pending.shot->error);
   pending.shown.reset();
 }
 

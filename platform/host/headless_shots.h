@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -20,6 +21,7 @@ class ShotSchedule {
     std::filesystem::path file;
     bool taken = false;    // the run reached the time
     bool written = false;  // and the file was written
+    std::string error;     // why it was not
   };
 
   // Takes over the host's refresh hook.

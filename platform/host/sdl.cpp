@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "platform/host/png.h"
+#include "platform/host/stop_signals.h"
 #include "platform/host/time_of_day.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,8 @@ std::optional<std::filesystem::path> NextScreenshotPath(const std::filesystem::p
 
 std::unique_ptr<SdlHost> SdlHost::Open(std::string name, const WindowIdentity& identity,
                                        std::string* error) {
+  // The stop signals are the host's own (stop_signals.h), not SDL's quit.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::unique_ptr<SdlDisplay> display = SdlDisplay::Open(identity, error);
   if (!display) return nullptr;
   return std::unique_ptr<SdlHost>(new SdlHost(std::move(name), std::move(display)));
@@ -72,6 +75,7 @@ void SdlHost::Pump() {
     if (HandleEvents(true) == Input::Closed) closed_ = true;
     if (std::string key = pads_->Repeat(now); !key.empty()) Deliver(std::move(key), true);
   }
+  if (StopSignal() != 0) closed_ = true;
   if (closed_) throw HostStop{HostStop::Why::Closed};
   sound_.ApplyDueTicks();  // only when deferred: ticks reach the programs here
   RefreshIfDue();
@@ -201,7 +205,7 @@ void SdlHost::ShowNote(const std::string& note) {
 
 void SdlHost::ShowUntilKey(std::optional<std::chrono::milliseconds> limit) {
   Clock::time_point end = limit ? Clock::now() + *limit : Clock::time_point::max();
-  while (!closed_ && Clock::now() < end) {
+  while (!closed_ && StopSignal() == 0 && Clock::now() < end) {
     Input input = HandleEvents(false);
     if (input == Input::Closed) closed_ = true;
     if (input != Input::None) return;

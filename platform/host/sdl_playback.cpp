@@ -1,6 +1,7 @@
 #include "platform/host/sdl_playback.h"
 
 #include "platform/errors.h"
+#include "platform/host/stop_signals.h"
 #include "platform/platform.h"
 
 namespace veld {
@@ -8,6 +9,9 @@ namespace {
 
 // As often as the window host asks for events when it runs a program.
 constexpr auto kEventPollInterval = std::chrono::milliseconds(4);
+// A timedemo shows a frame this often, so the screen moves while the
+// presenting costs next to nothing of the time measured.
+constexpr auto kTimedemoShowInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
@@ -36,6 +40,7 @@ void SdlPlayback::Serve() {
     if (EscapeWaiting()) stopped_ = true;
     if (host_.HandleEvents(false) == SdlHost::Input::Closed) host_.closed_ = true;
   }
+  if (StopSignal() != 0) host_.closed_ = true;
   if (stopped_ || host_.closed_) throw HostStop{HostStop::Why::Closed};
   if (pace_ == Pace::Recorded) ShowIfDue();
 }
@@ -62,7 +67,11 @@ void SdlPlayback::PassTick() {
 
 void SdlPlayback::Refresh() {
   platform_->screen.MarkShown();
-  if (pace_ == Pace::Fastest) host_.display_->Show(platform_->screen);
+  if (pace_ != Pace::Fastest) return;
+  const SdlHost::Clock::time_point now = SdlHost::Clock::now();
+  if (now < next_show_) return;
+  host_.display_->Show(platform_->screen);
+  next_show_ = now + kTimedemoShowInterval;
 }
 
 }  // namespace veld

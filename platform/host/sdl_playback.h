@@ -1,7 +1,8 @@
 // A demo's playback in the window: the demo's ticks pass at the audio
-// clock's pace (or, for --timedemo, at once, silent, every frame shown), the
-// window shows the screen and takes its own keys (F10, F11, F12); every other
-// key is ignored, and Esc or closing the window ends the playback.
+// clock's pace (or, for --timedemo, at once, silent, a frame shown ten times
+// a second of the wall clock), the window shows the screen and takes its own
+// keys (F10, F11, F12); every other key is ignored, and Esc or closing the
+// window ends the playback.
 #pragma once
 
 #include "platform/demo/demo_player.h"
@@ -28,6 +29,7 @@ class SdlPlayback final : public PlaybackMachine {
   Pace pace_;
   Platform* platform_ = nullptr;
   bool stopped_ = false;
+  SdlHost::Clock::time_point next_show_;  // a timedemo's next frame shown
 };
 
 }  // namespace veld

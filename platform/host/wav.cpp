@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
-#include <system_error>
+
+#include "platform/output_file.h"
 
 namespace veld {
 namespace {
@@ -41,23 +41,6 @@ std::string Header(uint32_t data_bytes, int sample_rate) {
   return h;
 }
 
-std::string Body(const std::vector<int16_t>& samples) {
-  std::string body;
-  body.reserve(samples.size() * 2);
-  for (int16_t s : samples) PutU16(body, static_cast<uint16_t>(s));
-  return body;
-}
-
-bool WriteAll(const std::filesystem::path& path, const std::string& header,
-              const std::string& body) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-            std::fwrite(body.data(), 1, body.size(), f) == body.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
-}
-
 }  // namespace
 
 void WavWriter::Append(const float* samples, int n) {
@@ -68,22 +51,28 @@ void WavWriter::Append(const float* samples, int n) {
   }
 }
 
-bool WavWriter::Save(const std::filesystem::path& path, int sample_rate) const {
+// Written beside the target and renamed over it (output_file.h), so a
+// failed write leaves neither a partial file nor a damaged older one.
+bool WavWriter::Save(const std::filesystem::path& path, int sample_rate, std::string* error) const {
   constexpr size_t kMaxData = std::numeric_limits<uint32_t>::max() - kHeaderSize;
-  if (sample_rate <= 0 || samples_.size() * 2 > kMaxData) return false;
-  const std::string header = Header(static_cast<uint32_t>(samples_.size() * 2), sample_rate);
-  // Written beside the target and renamed over it, so a failed write leaves
-  // neither a partial file nor a damaged older one.
-  std::filesystem::path temp = path;
-  temp += ".part";
-  std::error_code ec;
-  if (!WriteAll(temp, header, Body(samples_))) {
-    std::filesystem::remove(temp, ec);
+  if (sample_rate <= 0 || samples_.size() * 2 > kMaxData) {
+    if (error) *error = "too long for a WAV file";
     return false;
   }
-  std::filesystem::rename(temp, path, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temp, ec);
+  OutputFile file;
+  if (file.Open(path)) {
+    file.Write(Header(static_cast<uint32_t>(samples_.size() * 2), sample_rate));
+    std::string chunk;
+    for (size_t i = 0; i < samples_.size(); ++i) {
+      PutU16(chunk, static_cast<uint16_t>(samples_[i]));
+      if (chunk.size() >= 4096 || i + 1 == samples_.size()) {
+        file.Write(chunk);
+        chunk.clear();
+      }
+    }
+    if (file.Commit()) return true;
+  }
+  if (error) *error = file.Error();
   return false;
 }
 

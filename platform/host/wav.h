@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace veld {
@@ -11,8 +12,9 @@ class WavWriter {
  public:
   void Append(const float* samples, int n);  // -1..1
   size_t SampleCount() const { return samples_.size(); }
-  // Writes the whole file; false (and no file left) when it cannot be written.
-  bool Save(const std::filesystem::path& path, int sample_rate) const;
+  // Writes the whole file; false (with the reason in `error` when given, and
+  // the file at path as it was) when it cannot be written.
+  bool Save(const std::filesystem::path& path, int sample_rate, std::string* error = nullptr) const;
 
  private:
   std::vector<int16_t> samples_;

@@ -4,14 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_text.h"
+#include "platform/demo/demo_writer.h"
 
 namespace veld {
 namespace {
 
 using ::testing::HasSubstr;
+using namespace std::string_literals;
 
 constexpr ProgramEntry kPrograms[] = {{"VELDOPEN", nullptr}, {"VELDRAKE", nullptr}};
 
@@ -109,6 +114,14 @@ TEST(DemoText, ABadFileIsRefusedAtTheLineThatShowsIt) {
       {"more after the end", kHeader + "t\n" + end + "t\n", 7, "nothing may follow"},
       {"no such language", kHeader + "lang fr\n" + end, 5, "not ja or en"},
       {"a language after the calls", kHeader + "t\nlang en\n" + end, 6, "right after the start"},
+      {"a byte-order mark", "\xEF\xBB\xBF" + kHeader + "t\n" + end, 1,
+       "not a demo: the file starts with a UTF-8 byte-order mark"},
+      {"a call longer than a minute's stall", kHeader + "t\nt36000 t36001\n" + end, 6,
+       "'t36001' is neither an event nor calls (a call's ticks run from 1 to 36000)"},
+      {"refreshes no time could hold", kHeader + "t\n" + std::string(199, '\n') + "r*200000\n", 205,
+       "'r*200000': more refreshes than could happen in 0.00 s of machine time"},
+      {"calls no time could hold", kHeader + "t*600\n9999999*2\n" + end, 6,
+       "'9999999*2': more calls than could happen in 1.00 s of machine time"},
   };
   for (const Bad& bad : cases) {
     try {
@@ -118,6 +131,71 @@ TEST(DemoText, ABadFileIsRefusedAtTheLineThatShowsIt) {
       EXPECT_EQ(e.line, bad.line) << bad.what << ": " << e.what;
       EXPECT_THAT(e.what, HasSubstr(bad.says)) << bad.what;
     }
+  }
+}
+
+// A message shows the file's bytes only as printable text of a bounded
+// length: no control reaches the terminal, a NUL cuts nothing short, a huge
+// word takes a line.
+TEST(DemoText, AMessageQuotesTheFilesBytes) {
+  const std::string huge(1 << 20, '7');
+  const std::pair<std::string, std::string> cases[] = {
+      {"1t\0x"s, "'1t\\x00x' is neither an event nor calls"},
+      {"\x1b[2J\x1b]0;owned\x07", "'\\x1b[2J\\x1b]0;owned\\x07' is neither an event nor calls"},
+      {"t\xff\xfe", "'t\\xff\\xfe' is neither an event nor calls"},
+      {huge + "t", "'" + huge.substr(0, kQuotedBytes) + "...' is neither an event nor calls"},
+  };
+  for (const auto& [token, says] : cases) {
+    try {
+      ReadDemo(kHeader + token + "\nend ended 0123456789abcdef\n", kPrograms);
+      ADD_FAILURE() << says << ": read";
+    } catch (const DemoError& e) {
+      EXPECT_EQ(e.line, 5);
+      EXPECT_EQ(e.what, says);
+    }
+  }
+  try {
+    ReadDemo(kHeader + "t\nkey \x1b[31m\n", kPrograms);
+    ADD_FAILURE() << "read";
+  } catch (const DemoError& e) {
+    EXPECT_EQ(e.what, "\\x1b[31m is not one key");
+  }
+}
+
+// The reader holds a buffer and one line's words: a file far longer than
+// its buffer, with lines and words longer too, reads the same as from a
+// text in one piece.
+class Trickle final : public DemoSource {
+ public:
+  explicit Trickle(std::string_view text) : text_(text) {}
+  size_t Read(char* data, size_t size) override {
+    const size_t n = std::min({size, text_.size(), size_t{3}});
+    std::copy_n(text_.begin(), n, data);
+    text_.remove_prefix(n);
+    return n;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+TEST(DemoText, AStreamInPiecesReadsAsTheWholeText) {
+  std::string calls;
+  for (int i = 0; i < 30000; ++i) calls += i % 7 == 0 ? "2t\r\n" : "t5r*3  \t";
+  const std::string text = "# a comment longer than a buffer: " + std::string(100000, '#') + "\n" +
+                           kHeader + "lang en\n" + calls + "\nkey \\x82\\xa0\nend ended " +
+                           "0123456789abcdef\r\n\n# after the end\n";
+  const Demo whole = ReadDemo(text, kPrograms);
+  Trickle source(text);
+  DemoReader reader(source, kPrograms);
+  EXPECT_EQ(reader.Header().language, Language::English);
+  std::vector<DemoEvent> events;
+  for (DemoEvent e; reader.Next(e);) events.push_back(e);
+  ASSERT_EQ(events.size(), whole.events.size());
+  EXPECT_EQ(events.size(), 30002u);
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].line, whole.events[i].line) << i;
+    EXPECT_EQ(events[i].ticks, whole.events[i].ticks) << i;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
+#include "tests/support/replay_checkpoint.h"
 
 namespace veld {
 namespace {
@@ -52,27 +53,13 @@ void CompareComposes(const Screen& screen, const std::vector<uint32_t>& argb) {
   }
 }
 
-// FNV-1a over the composed picture's words, byte by byte from the lowest:
-// the hash the native replays record.
-uint64_t ScreenHash(const Screen& screen) {
+// A checkpoint as the native replays record it, the composes compared on
+// the way.
+std::string Checkpoint(double t, const Screen& screen) {
   std::vector<uint32_t> argb(Screen::kPageSize);
   ComposeRgba(screen, argb.data());
   CompareComposes(screen, argb);
-  uint64_t h = 1469598103934665603ull;
-  for (uint32_t p : argb)
-    for (int b = 0; b < 4; ++b) h = (h ^ ((p >> (8 * b)) & 0xFF)) * 1099511628211ull;
-  return h;
-}
-
-// A checkpoint as the recordings hold it: a header, then the 25 text rows.
-std::string Checkpoint(double t, const Screen& screen) {
-  std::ostringstream out;
-  out << "check " << t << " screen " << std::hex << ScreenHash(screen) << "\n";
-  for (std::string row : TextLayerLines(screen)) {
-    row.erase(row.find_last_not_of(' ') + 1);
-    out << "|" << (row.empty() ? "" : " " + row) << "\n";
-  }
-  return out.str();
+  return test::Checkpoint(t, screen, test::PictureHash(argb));
 }
 
 void WriteFile(const std::string& path, const std::string& contents) {

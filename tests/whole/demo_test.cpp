@@ -10,14 +10,17 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "apps/demo_session.h"
 #include "apps/programs.h"
+#include "apps/scratch_game_dir.h"
 #include "platform/demo/demo_player.h"
+#include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"
-#include "platform/demo/demo_text.h"
+#include "platform/demo/demo_writer.h"
 #include "platform/host/headless.h"
 #include "platform/host/headless_playback.h"
 #include "platform/host/text_output.h"
@@ -63,27 +66,30 @@ class Starts : public ShellObserver {
   std::vector<std::string> names;
 };
 
-// Plays the demo's text, as a file would give it, in a scratch game directory.
-Played Play(const std::string& text) {
+// Plays the demo's text, as a file would give it, in a scratch game
+// directory: checked whole first, then read again as it plays, when it may
+// have become `changed`.
+Played Play(const std::string& text, const std::string* changed = nullptr) {
   std::string error;
-  std::optional<Demo> demo = ParseDemo(text, "test.dem", error);
-  if (!demo) {
+  std::optional<DemoHeader> header = CheckDemo(text, "test.dem", error);
+  if (!header) {
     ADD_FAILURE() << error;
     return {};
   }
-  std::unique_ptr<ScratchGameDir> scratch =
-      ScratchGameDir::Make(VELD_GAME_DIR, demo->header, error);
+  std::unique_ptr<ScratchGameDir> scratch = ScratchGameDir::Make(VELD_GAME_DIR, *header, error);
   if (!scratch) {
     ADD_FAILURE() << error;
     return {};
   }
-  HeadlessHost host(demo->header.clock_centis);
+  HeadlessHost host(header->clock_centis);
   HeadlessPlayback machine(host);
   Starts starts;
-  DemoPlayer player(*demo, "test.dem", machine, &starts);
+  DemoTextSource source(changed ? *changed : text);
+  DemoReader reader(source, AllPrograms());
+  DemoPlayer player(reader, "test.dem", machine, &starts);
   Platform platform(player);
   platform.system.SetDirectory(scratch->Path());
-  ShellResult result = RunShell(platform, AllPrograms(), demo->header.program, &player);
+  ShellResult result = RunShell(platform, AllPrograms(), header->program, &player);
   Played played{player.Finish(result), player.Divergence(),
                 starts.names,          TextLayerOutput(platform.screen),
                 player.Frames(),       player.Checksums()};
@@ -91,8 +97,9 @@ Played Play(const std::string& text) {
 }
 
 struct Recorded {
-  Demo demo;
-  std::vector<std::string> text;
+  std::string text;
+  Demo demo;                        // read back from the text
+  std::vector<std::string> screen;  // the text layer at the end
   // Taken while the run went on: the demo so far and the text layer then.
   std::vector<std::pair<std::string, std::vector<std::string>>> so_far;
 };
@@ -106,7 +113,8 @@ Recorded RecordScript(const std::vector<double>& takes = {}) {
   const DemoHeader header{(7 * 3600 + 30 * 60) * 100, {13, 0, 4, 0}, "VELDOPEN"};
   dir.Put("VELDRAKE.CFG", ConfigText(header.config));
   HeadlessHost host(header.clock_centis);
-  DemoRecorder recorder(host, header);
+  DemoTextOutput output;
+  DemoRecorder recorder(host, header, output);
   Platform platform(recorder);
   platform.system.SetDirectory(dir.Path());
   const std::vector<std::pair<double, std::string>> keys = {
@@ -118,11 +126,14 @@ Recorded RecordScript(const std::vector<double>& takes = {}) {
   Recorded recorded;
   for (double at : takes)
     host.AddAction(at, [&](Platform&) {
-      recorded.so_far.emplace_back(FormatDemo(recorder.SoFar()), TextLayerOutput(platform.screen));
+      recorded.so_far.emplace_back(output.Text() + recorder.SoFarRest(),
+                                   TextLayerOutput(platform.screen));
     });
   ShellResult result = RunShell(platform, AllPrograms(), header.program, &recorder);
-  recorded.demo = recorder.Finish(result);
-  recorded.text = TextLayerOutput(platform.screen);
+  recorder.Finish(result);
+  recorded.text = output.Text();
+  recorded.demo = ReadDemo(recorded.text, AllPrograms());
+  recorded.screen = TextLayerOutput(platform.screen);
   return recorded;
 }
 
@@ -133,7 +144,7 @@ size_t Count(const Demo& demo, DemoEvent::Kind kind) {
 
 TEST(Demo, ARecordedRunPlaysBackWithEveryChecksumEqual) {
   const Recorded recorded = RecordScript();
-  const std::string text = FormatDemo(recorded.demo);
+  const std::string& text = recorded.text;
   EXPECT_EQ(Count(recorded.demo, DemoEvent::Kind::Screen), 14u);  // one a machine second
   EXPECT_GT(Count(recorded.demo, DemoEvent::Kind::Key), 14u);     // the script's and the repeats
   EXPECT_THAT(text, HasSubstr("\nheld 6\n"));
@@ -141,7 +152,7 @@ TEST(Demo, ARecordedRunPlaysBackWithEveryChecksumEqual) {
 
   const Played played = Play(text);
   EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Matched) << played.divergence;
-  EXPECT_EQ(played.text, recorded.text);
+  EXPECT_EQ(played.text, recorded.screen);
   EXPECT_GT(played.frames, 0u);
   EXPECT_EQ(FormatDemo(ReadDemo(text, AllPrograms())), text) << "the text reads back as written";
 }
@@ -165,8 +176,8 @@ TEST(Demo, TheDemoSoFarPlaysBackToTheMomentItWasTaken) {
     // One a machine second, and the last screen's.
     EXPECT_EQ(played.checksums, static_cast<uint64_t>(takes[i]) + 1) << takes[i];
   }
-  EXPECT_EQ(FormatDemo(recorded.demo), FormatDemo(RecordScript().demo));
-  EXPECT_EQ(Play(FormatDemo(recorded.demo)).outcome, DemoPlayer::Outcome::Matched);
+  EXPECT_EQ(recorded.text, RecordScript().text);
+  EXPECT_EQ(Play(recorded.text).outcome, DemoPlayer::Outcome::Matched);
 }
 
 // Each edit of a recorded demo, and what the playback must say about it.
@@ -217,7 +228,7 @@ int LineOf(const std::string& text, size_t at) {
 }
 
 TEST(Demo, AnEditedDemoStopsAtTheFirstDifferenceAndNamesIt) {
-  const std::string text = FormatDemo(RecordScript().demo);
+  const std::string text = RecordScript().text;
   const Edit edits[] = {
       {"a key turned the other way",
        [](std::string t) { return ReplaceFirst(t, "\nkey 8\n", "\nkey 2\n"); },
@@ -246,18 +257,79 @@ TEST(Demo, AnEditedDemoStopsAtTheFirstDifferenceAndNamesIt) {
   EXPECT_EQ(LineText(turned, line).rfind("screen ", 0), 0u) << divergence;
 }
 
+// However a demo was cut, it is refused whole before anything plays; a
+// file cut after it was checked stops its playback where it stops reading.
+TEST(Demo, ACutDemoIsRefusedBeforeItPlaysAndStopsAPlaybackWhereItEnds) {
+  const std::string text = RecordScript().text;
+  for (size_t at = 0; at < text.size(); at += 97) {
+    std::string error;
+    EXPECT_FALSE(CheckDemo(text.substr(0, at), "cut.dem", error)) << at;
+    EXPECT_THAT(error, ::testing::MatchesRegex("cut\\.dem:[0-9]+: .+")) << at;
+  }
+  const std::string cut = text.substr(0, text.rfind('\n', text.size() / 2) + 1);
+  const Played played = Play(text, &cut);
+  EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Diverged);
+  EXPECT_EQ(played.divergence, "test.dem:" + std::to_string(LineOf(cut, cut.size())) +
+                                   ": the file ends where an event should be; is it cut short?");
+}
+
+// Waits a second and more of play ticks, then fails as no program of the
+// machine can: as a host's failure or memory running out would.
+class FailingProgram final : public Program {
+ public:
+  explicit FailingProgram(Platform& platform) : platform_(platform) {}
+  void Run() override {
+    for (int i = 0; i < 700; ++i) platform_.WaitEvents();
+    throw std::runtime_error("the host failed");
+  }
+
+ private:
+  Platform& platform_;
+};
+
+std::unique_ptr<Program> MakeFailingProgram(Platform& platform) {
+  return std::make_unique<FailingProgram>(platform);
+}
+
+// The recording of a run that such an error ends is written as a closed
+// window's would be, and plays back to the moment of the error.
+TEST(Demo, AnErrorThatEscapesTheProgramsEndsTheDemoAsAClosedWindow) {
+  static constexpr ProgramEntry kFailing[] = {{"VELDOPEN", &MakeFailingProgram}};
+  HeadlessHost host;
+  DemoTextOutput output;
+  DemoRecorder recorder(host, DemoHeader{}, output);
+  Platform platform(recorder);
+  std::string escaped;
+  recorder.Finish(RunShellGuarded(platform, kFailing, "VELDOPEN", &recorder, escaped));
+  EXPECT_EQ(escaped, "the host failed");
+  EXPECT_THAT(output.Text(), HasSubstr("\nscreen 1 "));
+  EXPECT_THAT(output.Text(), HasSubstr("\nend closed "));
+
+  DemoTextSource source(output.Text());
+  DemoReader reader(source, kFailing);
+  HeadlessHost playing;
+  HeadlessPlayback machine(playing);
+  DemoPlayer player(reader, "failed.dem", machine);
+  Platform replayed(player);
+  const ShellResult result = RunShell(replayed, kFailing, "VELDOPEN", &player);
+  EXPECT_EQ(player.Finish(result), DemoPlayer::Outcome::Matched) << player.Divergence();
+  EXPECT_EQ(player.Checksums(), 2u);
+}
+
 TEST(Demo, TheWholeGamePlaysBackFromTheTitleToTheFarewell) {
   test::TempDir dir("demo-whole");
   CopyDataFiles(dir);
   const DemoHeader header{4321000, {1, 1, 0, 0}, "VELDOPEN"};  // paint, hold-to-move, fastest
   dir.Put("VELDRAKE.CFG", ConfigText(header.config));
   HeadlessHost host(header.clock_centis);
-  DemoRecorder recorder(host, header);
+  DemoTextOutput output;
+  DemoRecorder recorder(host, header, output);
   Platform platform(recorder);
   const test::WholeGameRun run =
       test::PlayWholeGame(dir.Path(), host, platform, 3600, {}, &recorder);
   ASSERT_EQ(run.result.how, ShellResult::How::Ended);
-  const std::string text = FormatDemo(recorder.Finish(run.result));
+  recorder.Finish(run.result);
+  const std::string& text = output.Text();
 
   const Played played = Play(text);
   EXPECT_EQ(played.outcome, DemoPlayer::Outcome::Matched) << played.divergence;

@@ -23,6 +23,7 @@
 #include "platform/host/text_output.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
+#include "tests/support/replay_checkpoint.h"
 #include "tests/support/temp_dir.h"
 
 namespace veld {
@@ -78,24 +79,10 @@ Script ReadScript(const fs::path& path) {
   return s;
 }
 
-uint64_t ScreenHash(const Screen& screen) {
-  std::vector<uint32_t> rgba(Screen::kWidth * Screen::kHeight);
-  ComposeRgba(screen, rgba.data());
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (uint32_t p : rgba)
-    for (int b = 0; b < 4; ++b) h = (h ^ ((p >> (8 * b)) & 0xFF)) * 1099511628211ull;
-  return h;
-}
-
-// One checkpoint as it is recorded: a header line, then the 25 text rows.
 std::string Checkpoint(double t, const Screen& screen) {
-  std::ostringstream out;
-  out << "check " << t << " screen " << std::hex << ScreenHash(screen) << "\n";
-  for (std::string row : TextLayerLines(screen)) {
-    row.erase(row.find_last_not_of(' ') + 1);  // editors may strip trailing blanks
-    out << "|" << (row.empty() ? "" : " " + row) << "\n";
-  }
-  return out.str();
+  std::vector<uint32_t> argb(Screen::kPageSize);
+  ComposeRgba(screen, argb.data());
+  return test::Checkpoint(t, screen, test::PictureHash(argb));
 }
 
 std::vector<std::string> Play(const Script& s) {

@@ -325,6 +325,10 @@ TEST_F(VeldRun, AnEnglishDemoPlaysBackInEnglish) {
 
 TEST_F(VeldRun, ADemoThatCannotBePlayedGetsOneLineNamingFileAndLine) {
   dir_.Put("cut.dem", "VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n1t*50\n");
+  dir_.Put("bom.dem", "\xEF\xBB\xBFVELDDEMO 1\nclock 10:00:00.00\n");
+  dir_.Put(
+      "nul.dem",
+      std::string("VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n1t\0\n", 64));
   dir_.Put("odd.dem",
            "VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n"
            "1t*5\nscreen 0 0000000000000000\nend ended 0000000000000000\n");
@@ -337,6 +341,10 @@ TEST_F(VeldRun, ADemoThatCannotBePlayedGetsOneLineNamingFileAndLine) {
       {{"--playdemo", "odd.dem"},
        "veld-run: odd.dem:6: playback diverged at 0.01 s of machine time: the screen at 0 s "
        "differs from the recording's (no checksum had been reached)\n"},
+      {{"--playdemo", "."}, "veld-run: .: is a directory\n"},
+      {{"--playdemo", "bom.dem"},
+       "veld-run: bom.dem:1: not a demo: the file starts with a UTF-8 byte-order mark\n"},
+      {{"--timedemo", "nul.dem"}, "veld-run: nul.dem:5: '1t\\x00' is neither an event nor calls\n"},
   };
   for (const auto& [args, says] : cases) {
     RunOutcome run = Run(args);

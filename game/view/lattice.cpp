@@ -5,8 +5,8 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
-#include "game/core/maze_geometry.h"
-#include "game/core/view_lattice.h"
+#include "game/maze/maze_geometry.h"
+#include "game/view/view_lattice.h"
 
 namespace veld {
 namespace {

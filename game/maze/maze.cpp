@@ -4,7 +4,7 @@
 
 #include "game/core/arith.h"
 #include "game/core/game.h"
-#include "game/core/maze_geometry.h"
+#include "game/maze/maze_geometry.h"
 
 namespace veld {
 namespace {

@@ -8,7 +8,7 @@
 #include <cassert>
 #include <cstdint>
 
-#include "game/core/maze_geometry.h"
+#include "game/maze/maze_geometry.h"
 
 namespace veld {
 
