@@ -8,13 +8,13 @@ namespace veld {
 // The inputs that repeat while held, like a held key.
 std::optional<HeldInputs::Held> HeldInputs::RepeatingInput(PadButton button) {
   switch (button) {
-    case PadButton::Up: return Held{Source::DpadUp, '8'};
-    case PadButton::Down: return Held{Source::DpadDown, '2'};
-    case PadButton::Left: return Held{Source::DpadLeft, '4'};
-    case PadButton::Right: return Held{Source::DpadRight, '6'};
-    case PadButton::A: return Held{Source::Fire, ' '};
-    case PadButton::L: return Held{Source::SideLeft, '1'};
-    case PadButton::R: return Held{Source::SideRight, '3'};
+    case PadButton::Up: return Held{DpadUp, "8"};
+    case PadButton::Down: return Held{DpadDown, "2"};
+    case PadButton::Left: return Held{DpadLeft, "4"};
+    case PadButton::Right: return Held{DpadRight, "6"};
+    case PadButton::A: return Held{Fire, " "};
+    case PadButton::L: return Held{SideLeft, "1"};
+    case PadButton::R: return Held{SideRight, "3"};
     default: return std::nullopt;
   }
 }
@@ -72,9 +72,9 @@ std::string HeldInputs::Axis(PadAxis axis, int value, Time now) {
     return "";
   char key = StickKey();
   if (key == stick_) return "";
-  if (stick_) Release(Source::Stick, now);
+  if (stick_) Release(Stick, now);
   stick_ = key;
-  return key ? Press(Source::Stick, key, now) : "";
+  return key ? Press(Stick, std::string(1, key), now) : "";
 }
 
 // The axis further from the centre decides; up is negative.
@@ -86,16 +86,27 @@ char HeldInputs::StickKey() const {
   return x_ < 0 ? '4' : '6';
 }
 
-std::string HeldInputs::Press(Source source, char key, Time now) {
+std::string HeldInputs::Key(int id, std::string key, bool down, Time now) {
+  const int source = kKeyboard + id;
+  if (!down) {
+    Release(source, now);
+    return "";
+  }
+  const bool held =
+      std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.source == source; });
+  return held ? "" : Press(source, std::move(key), now);
+}
+
+std::string HeldInputs::Press(int source, std::string key, Time now) {
   std::erase_if(held_, [&](const Held& h) { return h.source == source; });
   held_.push_back({source, key});
   next_repeat_ = now + kRepeatDelay;
-  return std::string(1, key);
+  return key;
 }
 
 // Letting go of the repeating input hands the repeat to the one held before
 // it, at the repeat rate: walking resumes after a shot.
-void HeldInputs::Release(Source source, Time now) {
+void HeldInputs::Release(int source, Time now) {
   bool repeating = !held_.empty() && held_.back().source == source;
   std::erase_if(held_, [&](const Held& h) { return h.source == source; });
   if (repeating) next_repeat_ = now + kRepeatInterval;
@@ -107,7 +118,7 @@ std::string HeldInputs::Repeat(Time now) {
   if (held_.empty() || now < next_repeat_) return "";
   next_repeat_ += kRepeatInterval;
   if (next_repeat_ <= now) next_repeat_ = now + kRepeatInterval;
-  return std::string(1, held_.back().key);
+  return held_.back().key;
 }
 
 }  // namespace veld

@@ -63,6 +63,11 @@ class HeldInputs {
   // The key a stick movement gives at once, when it points somewhere new;
   // `value` runs from -32768 to 32767, up and left negative.
   std::string Axis(PadAxis axis, int value, Time now);
+  // A keyboard key of a host whose keyboard has no repeat of its own: `id`
+  // names the key (the host's key code), `key` is its machine text. A held
+  // key repeats like a held button; a second press without a release (a
+  // repeat the device made after all) gives nothing.
+  std::string Key(int id, std::string key, bool down, Time now);
   // The key the held input repeats when its time has come ("" none).
   std::string Repeat(Time now);
   // Nothing is held any more (the controller went away).
@@ -74,16 +79,18 @@ class HeldInputs {
   }
 
  private:
-  enum class Source { DpadUp, DpadDown, DpadLeft, DpadRight, Stick, Fire, SideLeft, SideRight };
+  // What is held: a pad input, or kKeyboard plus a keyboard key's id.
+  enum Source : int { DpadUp, DpadDown, DpadLeft, DpadRight, Stick, Fire, SideLeft, SideRight };
+  static constexpr int kKeyboard = 64;
   struct Held {
-    Source source;
-    char key;
+    int source;
+    std::string key;
   };
   static std::optional<Held> RepeatingInput(PadButton button);
   static char OncePerPress(PadButton button);
   char Digit(PadButton button) const;
-  std::string Press(Source source, char key, Time now);
-  void Release(Source source, Time now);
+  std::string Press(int source, std::string key, Time now);
+  void Release(int source, Time now);
   char StickKey() const;
 
   std::vector<Held> held_;  // in the order pressed; the last one repeats
