@@ -20,8 +20,8 @@
 #include "apps/game_dir.h"
 #include "apps/libretro_session.h"
 #include "data/config.h"
-#include "platform/file_replace.h"
 #include "platform/file_read.h"
+#include "platform/file_replace.h"
 #include "platform/host/held_inputs.h"
 #include "platform/host/key_map.h"
 #include "platform/host/libretro/shipped_files.h"
@@ -70,8 +70,8 @@ void Tell(retro_log_level level, const std::string& line) {
 }
 
 veld::HeldInputs::Time Now() {
-  return std::chrono::duration_cast<veld::HeldInputs::Time>(std::chrono::microseconds(
-      static_cast<int64_t>(core->frames * 1'000'000 / 60)));
+  return std::chrono::duration_cast<veld::HeldInputs::Time>(
+      std::chrono::microseconds(static_cast<int64_t>(core->frames * 1'000'000 / 60)));
 }
 
 // --- Options -------------------------------------------------------------------
@@ -384,7 +384,8 @@ RETRO_API bool retro_load_game(const retro_game_info* game) {
   // A state is the demo of the run so far: its size grows, and loading one
   // plays it back, far too slow for run-ahead, netplay or rewind.
   uint64_t quirks = RETRO_SERIALIZATION_QUIRK_CORE_VARIABLE_SIZE |
-                    RETRO_SERIALIZATION_QUIRK_MUST_INITIALIZE | RETRO_SERIALIZATION_QUIRK_INCOMPLETE;
+                    RETRO_SERIALIZATION_QUIRK_MUST_INITIALIZE |
+                    RETRO_SERIALIZATION_QUIRK_INCOMPLETE;
   environ_cb(RETRO_ENVIRONMENT_SET_SERIALIZATION_QUIRKS, &quirks);
   environ_cb(RETRO_ENVIRONMENT_GET_CAN_DUPE, &core->can_dupe);
   retro_keyboard_callback keyboard{&OnKeyboard};

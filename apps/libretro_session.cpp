@@ -77,6 +77,7 @@ std::unique_ptr<CoreSession> CoreSession::Resumed(const fs::path& game_dir, std:
     return nullptr;
   }
   s->host_.Frame().sound.clear();
+  s->host_.ForgetPicture();
   return s;
 }
 

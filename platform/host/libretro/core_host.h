@@ -56,6 +56,9 @@ class CoreHost final : public Host {
   void EndFrame(bool mark_shown = true);
   // After a playback, the clock goes on from the ticks it played.
   void ContinueFrom(uint64_t ticks) { ticks_ = ticks; }
+  // The next frame is composed whether or not the screen changed: the
+  // frontend shows something else now (a state was loaded).
+  void ForgetPicture() { picture_state_ = PictureState{}; }
 
  private:
   void DeliverKeys();
