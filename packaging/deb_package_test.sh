@@ -62,6 +62,13 @@ for program in VELDOPEN VELDRAKE VELDFINI veld-run; do
   file "$root/usr/games/$program" | grep -q ', stripped' || fail "$program is not stripped"
   if readelf -d "$root/usr/games/$program" | grep -Eq 'RPATH|RUNPATH'; then fail "$program has an rpath"; fi
 done
+# The libretro core where Debian's cores lie, when the build made one.
+if [ -f "$build/libretro/veldrake_libretro.so" ]; then
+  core=$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/libretro/veldrake_libretro.so
+  [ -f "$core" ] || fail "the package has no libretro core"
+  [ -f "$root/usr/share/libretro/info/veldrake_libretro.info" ] || fail "the core's info file is missing"
+  file "$core" | grep -q ', stripped' || fail "the libretro core is not stripped"
+fi
 check_desktop_files "$root/usr/share" "$app_id" /usr/games "$work"
 # The store listing's newest release is the changelog's latest entry.
 gzip -dc "$root/usr/share/doc/veldrake/changelog.gz" >"$work/changelog"
