@@ -1,7 +1,7 @@
 // VELDRAKE as a libretro core: RetroArch and every libretro frontend load
 // it, call it once a frame and get its picture, sound and save states. No
 // content starts the title program; a demo as content plays that demo. The
-// programs run on a thread of their own (apps/libretro_session.h), in a
+// programs run as a coroutine handed one frame a call (apps/libretro_session.h), in a
 // game folder under the frontend's save folder, filled from the data files
 // inside the core.
 #include <libretro.h>

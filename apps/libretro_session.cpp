@@ -34,12 +34,10 @@ bool WriteStartingConfig(const fs::path& game_dir, const DemoHeader& header, std
 
 }  // namespace
 
-CoreSession::CoreSession() : host_(baton_, kStartClock) {}
+CoreSession::CoreSession() : baton_([this] { Run(); }), host_(baton_, kStartClock) {}
 
-CoreSession::~CoreSession() {
-  baton_.Stop();
-  if (thread_.joinable()) thread_.join();
-}
+// The programs unwind while everything they use is still there.
+CoreSession::~CoreSession() { baton_.Stop(); }
 
 std::unique_ptr<CoreSession> CoreSession::Live(const fs::path& game_dir, std::string program,
                                                Language language, std::string& error) {
@@ -98,18 +96,13 @@ std::unique_ptr<CoreSession> CoreSession::Demo(const fs::path& game_dir, const f
 }
 
 void CoreSession::Start(std::string first, ShellObserver* observer) {
-  thread_ = std::thread([this, first = std::move(first), observer] { Run(first, observer); });
+  first_ = std::move(first);
+  observer_ = observer;
 }
 
-// The programs' thread.
-void CoreSession::Run(const std::string& first, ShellObserver* observer) {
-  try {
-    baton_.AwaitTurn();
-  } catch (const HostStop&) {
-    baton_.End();
-    return;
-  }
-  result_ = RunShellGuarded(*platform_, AllPrograms(), first, observer, problem_);
+// The programs' side of the baton, from the first frame to their end.
+void CoreSession::Run() {
+  result_ = RunShellGuarded(*platform_, AllPrograms(), first_, observer_, problem_);
   if (result_.how == ShellResult::How::Fatal) problem_ = ErrorReport(result_.error);
   if (player_ && !resumed_) {
     matched_ = player_->Finish(result_) == DemoPlayer::Outcome::Matched;
@@ -117,7 +110,6 @@ void CoreSession::Run(const std::string& first, ShellObserver* observer) {
   } else if (resumed_ && resumed_->Playing() && problem_.empty()) {
     problem_ = player_->Divergence();
   }
-  baton_.End();
 }
 
 void CoreSession::RunFrame() {

@@ -1,4 +1,4 @@
-// One run of the programs in the libretro core, on a thread of their own, handed one
+// One run of the programs in the libretro core, as a coroutine handed one
 // frame at a time (FrameBaton): a live run from a program, recorded as it
 // goes so that its save state is the demo of the run so far; a run that
 // goes on from such a state; or a demo played as the content.
@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"
@@ -41,7 +40,7 @@ class CoreSession {
                                               std::string state, std::string& error);
   static std::unique_ptr<CoreSession> Demo(const std::filesystem::path& game_dir,
                                            const std::filesystem::path& demo, std::string& error);
-  // Ends the programs and their thread.
+  // Ends the programs.
   ~CoreSession();
 
   // The programs run one frame; the frame is then in Host().Frame().
@@ -62,8 +61,10 @@ class CoreSession {
  private:
   CoreSession();
   void Start(std::string first, ShellObserver* observer);
-  void Run(const std::string& first, ShellObserver* observer);
+  void Run();
 
+  std::string first_;  // the program the run starts with
+  ShellObserver* observer_ = nullptr;
   FrameBaton baton_;
   CoreHost host_;
   bool ran_ = false;
@@ -85,7 +86,6 @@ class CoreSession {
   ShellResult result_;
   std::string problem_;
   bool matched_ = false;
-  std::thread thread_;
 };
 
 }  // namespace veld

@@ -1,7 +1,8 @@
 // The libretro core's costs: one frame (retro_run's work: ten play ticks,
 // the programs' frame, the composed picture), against BM_FrameStep and
 // against the same 50 s of play on the headless host composing each changed
-// picture at its refresh, as a window does (BM_HeadlessFrames); and its
+// picture at its refresh and rendering the voice tick by tick, as a window
+// does (BM_HeadlessFrames); and its
 // save states, the demo of the run so far: their size for a 10- and a
 // 60-minute run, and the time to load one (an unseen playback to its end).
 #ifdef VELD_LIBRETRO
@@ -16,6 +17,7 @@
 #include "platform/compose.h"
 #include "platform/host/headless.h"
 #include "platform/host/picture_state.h"
+#include "platform/host/voice.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "tests/support/temp_dir.h"
@@ -89,6 +91,12 @@ void BM_HeadlessFrames(benchmark::State& state) {
     for (uint64_t f = 0; f < kFrames; ++f)
       if (const char* key = KeyAt(f)) host.AddKeys(static_cast<double>(f) / 60, key);
     PictureState shown;
+    SquareVoice voice;
+    float slice[SquareVoice::kSamplesPerTick];
+    host.SetTickHook([&](Platform& p) {
+      voice.Render(p.music.VoiceFrequency(), slice, SquareVoice::kSamplesPerTick);
+      benchmark::DoNotOptimize(slice);
+    });
     host.SetRefreshHook([&](Platform& p) {
       if (shown.Update(p.screen)) ComposeRgba(p.screen, picture.data());
     });

@@ -1,50 +1,95 @@
 #include "platform/host/libretro/frame_baton.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <new>
+
 #include "platform/errors.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#define VELD_FIBER_SWITCHES 1
+#endif
+
 namespace veld {
+namespace {
+
+// AddressSanitizer must be told of every switch of stacks, or it takes the
+// other stack's frames for overflows.
+void StartSwitch([[maybe_unused]] void** fake, [[maybe_unused]] const void* bottom,
+                 [[maybe_unused]] size_t size) {
+#ifdef VELD_FIBER_SWITCHES
+  __sanitizer_start_switch_fiber(fake, bottom, size);
+#endif
+}
+
+void FinishSwitch([[maybe_unused]] void* fake, [[maybe_unused]] const void** bottom,
+                  [[maybe_unused]] size_t* size) {
+#ifdef VELD_FIBER_SWITCHES
+  __sanitizer_finish_switch_fiber(fake, bottom, size);
+#endif
+}
+
+}  // namespace
+
+FrameBaton::FrameBaton(std::function<void()> programs) : programs_(std::move(programs)) {
+  stack_ = mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (stack_ == MAP_FAILED) throw std::bad_alloc();
+}
+
+FrameBaton::~FrameBaton() {
+  Stop();
+  munmap(stack_, kStackSize);
+}
+
+// makecontext passes int arguments only: the object comes in two halves.
+void FrameBaton::Enter(unsigned high, unsigned low) {
+  auto* baton = reinterpret_cast<FrameBaton*>((uintptr_t{high} << 32) | low);
+  FinishSwitch(nullptr, &baton->frontend_stack_, &baton->frontend_stack_size_);
+  baton->programs_();
+  baton->SwitchToFrontend(true);
+}
 
 void FrameBaton::RunFrame() {
-  std::unique_lock lock(mutex_);
   if (ended_) return;
-  turn_ = Turn::Programs;
-  changed_.notify_all();
-  changed_.wait(lock, [this] { return turn_ == Turn::Frontend || ended_; });
+  if (!started_) {
+    started_ = true;
+    getcontext(&programs_context_);
+    programs_context_.uc_stack = {stack_, 0, kStackSize};
+    programs_context_.uc_link = nullptr;
+    const auto self = reinterpret_cast<uintptr_t>(this);
+    makecontext(&programs_context_, reinterpret_cast<void (*)()>(&Enter), 2,
+                static_cast<unsigned>(self >> 32), static_cast<unsigned>(self));
+  }
+  SwitchToPrograms();
 }
 
 void FrameBaton::Stop() {
-  std::lock_guard lock(mutex_);
   stop_ = true;
-  changed_.notify_all();
-}
-
-bool FrameBaton::Ended() const {
-  std::lock_guard lock(mutex_);
-  return ended_;
-}
-
-void FrameBaton::WaitForPrograms(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] { return turn_ == Turn::Programs || stop_; });
-  if (stop_) throw HostStop{HostStop::Why::Closed};
-}
-
-void FrameBaton::AwaitTurn() {
-  std::unique_lock lock(mutex_);
-  WaitForPrograms(lock);
+  if (!started_) ended_ = true;
+  while (!ended_) SwitchToPrograms();
 }
 
 void FrameBaton::EndFrame() {
-  std::unique_lock lock(mutex_);
-  turn_ = Turn::Frontend;
-  changed_.notify_all();
-  WaitForPrograms(lock);
+  SwitchToFrontend(false);
+  if (stop_) throw HostStop{HostStop::Why::Closed};
 }
 
-void FrameBaton::End() {
-  std::lock_guard lock(mutex_);
-  ended_ = true;
-  turn_ = Turn::Frontend;
-  changed_.notify_all();
+void FrameBaton::SwitchToPrograms() {
+  void* fake = nullptr;
+  StartSwitch(&fake, stack_, kStackSize);
+  swapcontext(&frontend_context_, &programs_context_);
+  FinishSwitch(fake, nullptr, nullptr);
+}
+
+// The programs' last switch never comes back: their stack is done with.
+void FrameBaton::SwitchToFrontend(bool ending) {
+  if (ending) ended_ = true;
+  StartSwitch(ending ? nullptr : &fake_stack_, frontend_stack_, frontend_stack_size_);
+  swapcontext(&programs_context_, &frontend_context_);
+  FinishSwitch(fake_stack_, &frontend_stack_, &frontend_stack_size_);
 }
 
 }  // namespace veld

@@ -1,43 +1,54 @@
-// The hand-over between a frontend's thread and the programs' thread: the
-// frontend calls the core once a frame and the call must return, while the
-// programs block in their waits. So the programs run on a thread of their
-// own, and exactly one of the two threads runs at any time: the frontend
-// hands the programs one frame, they run until the frame's refresh and hand
-// the turn back.
+// The hand-over between a frontend and the programs: the frontend calls the
+// core once a frame and the call must return, while the programs block in
+// their waits. So the programs run as a coroutine on a stack of their own,
+// on the frontend's thread: the frontend hands them one frame, they run
+// until the frame's refresh and hand the turn back. A switch costs far less
+// than waking another thread, so a frame costs what the programs' work does.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
+#include <ucontext.h>
+
+#include <cstddef>
+#include <functional>
 
 namespace veld {
 
 class FrameBaton {
  public:
+  // `programs` runs at the first RunFrame, on the coroutine's stack; it must
+  // not throw.
+  explicit FrameBaton(std::function<void()> programs);
+  // Stop, and the stack goes.
+  ~FrameBaton();
+  FrameBaton(const FrameBaton&) = delete;
+  FrameBaton& operator=(const FrameBaton&) = delete;
+
   // Frontend: the programs run one frame; returns when they hand the turn
   // back or have ended.
   void RunFrame();
-  // Frontend: the programs stop at their next hand-over (or before they
-  // start); RunFrame then waits until they have ended.
+  // Frontend: the programs stop at once (their hand-over throws HostStop)
+  // and have ended when it returns.
   void Stop();
-  bool Ended() const;
+  bool Ended() const { return ended_; }
 
-  // Programs: waits for the first frame. Throws HostStop when stopped.
-  void AwaitTurn();
-  // Programs: the frame is done; waits for the next. Throws HostStop when
-  // stopped.
+  // Programs: the frame is done; returns at the next. Throws HostStop when
+  // the programs are stopped.
   void EndFrame();
-  // Programs: nothing more runs on this thread.
-  void End();
 
  private:
-  enum class Turn { Frontend, Programs };
-  void WaitForPrograms(std::unique_lock<std::mutex>& lock);
+  static constexpr size_t kStackSize = 16u << 20;  // reserved, used as needed
+  static void Enter(unsigned high, unsigned low);
+  void SwitchToPrograms();
+  void SwitchToFrontend(bool ending);
 
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  Turn turn_ = Turn::Frontend;
-  bool stop_ = false;
-  bool ended_ = false;
+  std::function<void()> programs_;
+  void* stack_ = nullptr;
+  ucontext_t frontend_context_{}, programs_context_{};
+  bool started_ = false, stop_ = false, ended_ = false;
+  // The sanitizers' view of the two stacks.
+  void* fake_stack_ = nullptr;
+  const void* frontend_stack_ = nullptr;
+  size_t frontend_stack_size_ = 0;
 };
 
 }  // namespace veld
