@@ -14,8 +14,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/host/deferred_ticks.h"
-#include "platform/host/ticked_voice.h"
+#include "platform/host/common/deferred_ticks.h"
+#include "platform/host/common/ticked_voice.h"
 
 namespace veld {
 

@@ -1,4 +1,4 @@
-#include "platform/host/headless_playback.h"
+#include "platform/host/headless/headless_playback.h"
 
 #include "platform/platform.h"
 

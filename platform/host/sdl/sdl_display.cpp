@@ -1,4 +1,4 @@
-#include "platform/host/sdl_display.h"
+#include "platform/host/sdl/sdl_display.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/compose.h"
-#include "platform/host/sdl_bare_x11.h"
+#include "platform/host/sdl/sdl_bare_x11.h"
 #include "platform/screen.h"
 
 namespace veld {

@@ -1,4 +1,4 @@
-#include "platform/host/png.h"
+#include "platform/host/common/png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/sdl.h"
+#include "platform/host/sdl/sdl.h"
 
 #include <clocale>
 #include <cstdio>
@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "platform/errors.h"
-#include "platform/host/png.h"
-#include "platform/host/stop_signals.h"
-#include "platform/host/time_of_day.h"
+#include "platform/host/common/png.h"
+#include "platform/host/common/stop_signals.h"
+#include "platform/host/common/time_of_day.h"
 #include "platform/platform.h"
 
 namespace veld {

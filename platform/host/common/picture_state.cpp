@@ -1,4 +1,4 @@
-#include "platform/host/picture_state.h"
+#include "platform/host/common/picture_state.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/host.h"
-#include "platform/host/refresh_schedule.h"
-#include "platform/host/sdl_display.h"
-#include "platform/host/sdl_keys.h"
-#include "platform/host/sdl_pads.h"
-#include "platform/host/sdl_sound.h"
+#include "platform/host/common/refresh_schedule.h"
+#include "platform/host/sdl/sdl_display.h"
+#include "platform/host/sdl/sdl_keys.h"
+#include "platform/host/sdl/sdl_pads.h"
+#include "platform/host/sdl/sdl_sound.h"
 
 namespace veld {
 

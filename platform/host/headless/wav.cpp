@@ -1,4 +1,4 @@
-#include "platform/host/wav.h"
+#include "platform/host/headless/wav.h"
 
 #include <algorithm>
 #include <cmath>

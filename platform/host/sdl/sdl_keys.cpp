@@ -1,8 +1,8 @@
-#include "platform/host/sdl_keys.h"
+#include "platform/host/sdl/sdl_keys.h"
 
 #include <string_view>
 
-#include "platform/host/key_map.h"
+#include "platform/host/common/key_map.h"
 
 namespace veld {
 namespace {

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/host/ticked_voice.h"
+#include "platform/host/common/ticked_voice.h"
 #include "platform/music.h"
 
 namespace veld {

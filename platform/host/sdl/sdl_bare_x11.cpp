@@ -1,4 +1,4 @@
-#include "platform/host/sdl_bare_x11.h"
+#include "platform/host/sdl/sdl_bare_x11.h"
 
 #if defined(VELD_HAS_X11)
 #include <SDL_syswm.h>

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "platform/host/held_inputs.h"
+#include "platform/host/common/held_inputs.h"
 
 namespace veld {
 

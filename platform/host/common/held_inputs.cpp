@@ -1,4 +1,4 @@
-#include "platform/host/held_inputs.h"
+#include "platform/host/common/held_inputs.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/picture_state.h"
+#include "platform/host/common/picture_state.h"
 #include "platform/picture_scale.h"
 
 namespace veld {

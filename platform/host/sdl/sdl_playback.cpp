@@ -1,7 +1,7 @@
-#include "platform/host/sdl_playback.h"
+#include "platform/host/sdl/sdl_playback.h"
 
 #include "platform/errors.h"
-#include "platform/host/stop_signals.h"
+#include "platform/host/common/stop_signals.h"
 #include "platform/platform.h"
 
 namespace veld {

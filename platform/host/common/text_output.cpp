@@ -1,4 +1,4 @@
-#include "platform/host/text_output.h"
+#include "platform/host/common/text_output.h"
 
 #include "platform/screen.h"
 #include "platform/sjis.h"

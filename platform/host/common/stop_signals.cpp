@@ -1,4 +1,4 @@
-#include "platform/host/stop_signals.h"
+#include "platform/host/common/stop_signals.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/picture_box.h"
+#include "platform/host/common/picture_box.h"
 
 #include <algorithm>
 #include <bit>

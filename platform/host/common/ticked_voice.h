@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/host/voice.h"
+#include "platform/host/common/voice.h"
 #include "platform/music.h"
 
 namespace veld {

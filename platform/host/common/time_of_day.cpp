@@ -1,4 +1,4 @@
-#include "platform/host/time_of_day.h"
+#include "platform/host/common/time_of_day.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/host/key_map.h"
+#include "platform/host/common/key_map.h"
 
 #include <algorithm>
 

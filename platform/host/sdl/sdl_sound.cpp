@@ -1,4 +1,4 @@
-#include "platform/host/sdl_sound.h"
+#include "platform/host/sdl/sdl_sound.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/host/voice.h"
+#include "platform/host/common/voice.h"
 
 #include <algorithm>
 #include <array>

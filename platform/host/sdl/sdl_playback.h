@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/demo/demo_player.h"
-#include "platform/host/sdl.h"
+#include "platform/host/sdl/sdl.h"
 
 namespace veld {
 

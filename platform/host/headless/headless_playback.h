@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/demo/demo_player.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 
 namespace veld {
 

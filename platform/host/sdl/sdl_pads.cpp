@@ -1,4 +1,4 @@
-#include "platform/host/sdl_pads.h"
+#include "platform/host/sdl/sdl_pads.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
-#include "platform/host/headless_shots.h"
+#include "platform/host/headless/headless_shots.h"
 
-#include "platform/host/headless.h"
-#include "platform/host/png.h"
+#include "platform/host/common/png.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 
 namespace veld {

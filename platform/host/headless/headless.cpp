@@ -1,10 +1,10 @@
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 
 #include <cmath>
 #include <thread>
 
 #include "platform/errors.h"
-#include "platform/host/stop_signals.h"
+#include "platform/host/common/stop_signals.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 
