@@ -19,7 +19,7 @@ let dataPackage = null;
 let fetched = null;    // what was fetched, until the offline cache has it
 
 // Fetches both, hands them to the module's settings and starts veld.js.
-/** @param {any} module  the module's settings (Module) */
+/** @param {any} module  the module's settings (Module), which veld.js reads */
 export function load(module) {
   module.getPreloadedPackage = takeDataPackage;
   Promise.all(LOADED.map((part) => fetchCounted(part.name))).then((parts) => {
