@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Assembles the page a web server needs into one folder (emptied first):
 the given files, each compressible one beside its gzip form (for servers
-that send a pre-compressed file); the page's script and the service worker
-get the cache version made from the files' contents, so a new build
-replaces what a browser has cached, the page the bytes its loading bar
-counts and the service worker the list of the files it keeps offline.
+that send a pre-compressed file); the page's build constants (veld-build.js)
+and the service worker get the cache version made from the files'
+contents, so a new build replaces what a browser has cached, the page the
+bytes its loading bar counts and the service worker the list of the files
+it keeps offline (every file given, the page's modules among them).
 
     make_site.py OUT_DIR FILE...
 """
@@ -18,7 +19,7 @@ import sys
 # Files worth compressing; PNG pictures are compressed already.
 COMPRESSED = (".html", ".css", ".js", ".wasm", ".data", ".webmanifest")
 WORKER = "veld-sw.js"
-PAGE = "veld-page.js"
+BUILD = "veld-build.js"  # what the build writes into the page
 LOADED = ("veld.wasm", "veld.data")  # what the page's loading bar counts
 
 
@@ -50,9 +51,9 @@ def write_worker(out, names, build):
         f.write(text)
 
 
-def write_page(out, build):
+def write_build(out, build):
     total = sum(os.path.getsize(os.path.join(out, n)) for n in LOADED)
-    path = os.path.join(out, PAGE)
+    path = os.path.join(out, BUILD)
     with open(path) as f:
         text = f.read()
     text = text.replace("'@LOAD_BYTES@'", str(total)).replace("'@VERSION@'", f"'{build}'")
@@ -70,7 +71,7 @@ def main(out, files):
         shutil.copyfile(path, os.path.join(out, name))
         names.append(name)
     build = version(out, names)  # of every file as it came, templates included
-    write_page(out, build)
+    write_build(out, build)
     write_worker(out, names, build)
     for name in names:
         if name.endswith(COMPRESSED):
