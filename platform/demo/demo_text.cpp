@@ -243,13 +243,14 @@ class DemoReader {
     demo_.header.program = ProgramName();
   }
 
-  // An English run says so right after its header; a Japanese one says
-  // nothing, so its demo reads as it always did.
+  // A run in a translation names its language right after its header; one
+  // in the original's says nothing, so its demo reads as it always did.
   void ReadLanguage() {
     Want(2, "lang en");
     if (!demo_.events.empty()) in_.Fail("lang belongs right after the start line");
     std::optional<Language> language = ParseLanguage(words_[1]);
-    if (!language) in_.Fail("lang: " + std::string(words_[1]) + " is not ja or en");
+    if (!language)
+      in_.Fail("lang: " + std::string(words_[1]) + " is not " + LanguageCodesInWords());
     demo_.header.language = *language;
   }
 
@@ -384,7 +385,7 @@ std::string FormatDemo(const Demo& demo) {
   text += "config " + std::to_string(h.config[0]) + " " + std::to_string(h.config[1]) + " " +
           std::to_string(h.config[2]) + " " + std::to_string(h.config[3]) + "\n";
   text += "start " + h.program + "\n";
-  if (h.language == Language::English) text += "lang en\n";
+  if (h.language != kOriginalLanguage) text += "lang " + std::string(RowOf(h.language).code) + "\n";
   size_t width = 0;  // of the line of call tokens being written
   for (const DemoEvent& e : demo.events) {
     std::string item = EventText(e);
