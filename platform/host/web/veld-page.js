@@ -918,9 +918,12 @@ var Veld = {
 
   // --- Start --------------------------------------------------------------
   // The language the player chose with the switch, kept in the browser's
-  // storage; until he chooses, the browser's first language if it is
-  // Japanese, else English. The programs read it as VELD_LANG when the module
-  // starts, so a change counts from the next load.
+  // storage; until he chooses, the browser's first language if the programs
+  // speak it, else OTHER_LANGUAGE. The programs read it as VELD_LANG when the
+  // module starts, so a change counts from the next load. make_site.py writes
+  // in the programs' languages, [code, name in itself] each.
+  LANGUAGES: '@LANGUAGES@',
+  OTHER_LANGUAGE: '@OTHER_LANGUAGE@',
   LANG_KEY: 'veld-lang',
   language: function() {
     return Veld.chosenLanguage() || Veld.browserLanguage();
@@ -928,17 +931,22 @@ var Veld = {
   chosenLanguage: function() {
     try {
       var chosen = localStorage.getItem(Veld.LANG_KEY);
-      return chosen === 'en' || chosen === 'ja' ? chosen : null;
+      return Veld.speaks(chosen) ? chosen : null;
     } catch (err) {
       return null;
     }
   },
   browserLanguage: function() {
     var first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return /^ja(-|$)/i.test(first) ? 'ja' : 'en';
+    var code = first.split('-')[0].toLowerCase();
+    return Veld.speaks(code) ? code : Veld.OTHER_LANGUAGE;
+  },
+  speaks: function(code) {
+    return Veld.LANGUAGES.some(function(language) { return language[0] === code; });
   },
   setUpLanguage: function() {
     var select = Veld.element('lang');
+    Veld.LANGUAGES.forEach(function(language) { select.add(new Option(language[1], language[0])); });
     select.value = Veld.language();
     select.addEventListener('change', function() {
       try { localStorage.setItem(Veld.LANG_KEY, select.value); } catch (err) {}
