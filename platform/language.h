@@ -36,6 +36,7 @@ inline constexpr size_t kLanguageCount = std::size(kLanguages);
 inline constexpr Language kOriginalLanguage = Language::Japanese;
 inline constexpr Language kOtherLocalesLanguage = Language::English;
 
+// Row i is Language i, so RowOf finds a row by its language alone.
 constexpr bool InLanguageOrder() {
   for (size_t i = 0; i < kLanguageCount; ++i)
     if (static_cast<size_t>(kLanguages[i].language) != i) return false;
