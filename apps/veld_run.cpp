@@ -74,7 +74,7 @@ struct Options {
   std::optional<double> until;
   bool realtime = false;
   std::optional<std::string> lang;  // --lang's value, unchecked
-  veld::Language language = veld::Language::Japanese;
+  veld::Language language = veld::kOriginalLanguage;
   std::optional<std::string> play;
   std::optional<fs::path> record;
   std::optional<fs::path> playdemo;
@@ -253,7 +253,7 @@ Options ParseArgs(int argc, char** argv) {
   o.clock_centis = clock.value_or(0);
   std::optional<veld::Language> language =
       veld::ProgramLanguage("veld-run", o.lang ? o.lang->c_str() : nullptr);
-  if (!language) throw UsageError{"--lang takes ja or en"};
+  if (!language) throw UsageError{veld::BadLanguageFlag()};
   o.language = *language;
   return o;
 }

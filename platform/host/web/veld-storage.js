@@ -2,19 +2,19 @@
 // switch (in its local storage), and the module's saved folder, where the
 // settings live (written through to the browser's storage by the module,
 // one write at a time).
+import { LANGUAGES, OTHER_LANGUAGE } from './veld-build.js';
 import { element, say } from './veld-elements.js';
 import { veld } from './veld-module.js';
 
 // The language: the one chosen with the switch, kept in the browser's
-// storage; until he chooses, the browser's first language if the switch
-// offers it, else English. The programs read it as VELD_LANG when the
+// storage; until he chooses, the browser's first language if the programs
+// speak it, else OTHER_LANGUAGE. The programs read it as VELD_LANG when the
 // module starts, so a change counts from the next load.
 const LANG_KEY = 'veld-lang';
-const FALLBACK = 'en';
 
 const languageSwitch = () => /** @type {HTMLSelectElement} */ (element('lang'));
 /** @param {string} code */
-const offered = (code) => Array.from(languageSwitch().options).some((o) => o.value === code);
+const offered = (code) => LANGUAGES.some(([known]) => known === code);
 
 export function language() {
   return chosenLanguage() || browserLanguage();
@@ -32,11 +32,12 @@ function chosenLanguage() {
 function browserLanguage() {
   const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
   const code = first.split('-')[0].toLowerCase();
-  return offered(code) ? code : FALLBACK;
+  return offered(code) ? code : OTHER_LANGUAGE;
 }
 
 export function setUpLanguageSwitch() {
   const select = languageSwitch();
+  for (const [code, name] of LANGUAGES) select.add(new Option(name, code));
   select.value = language();
   select.addEventListener('change', () => {
     try { localStorage.setItem(LANG_KEY, select.value); } catch (err) { /* not kept */ }
