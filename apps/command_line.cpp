@@ -41,12 +41,15 @@ std::optional<Language> ProgramLanguage(std::string_view program, const char* fl
   switch (choice.fault) {
     case LanguageChoice::Fault::BadFlag: return std::nullopt;
     case LanguageChoice::Fault::BadVeldLang:
-      std::fprintf(stderr, "%.*s: VELD_LANG=%s is no language (ja or en): the locale decides\n",
-                   static_cast<int>(program.size()), program.data(), sources.veld_lang);
+      std::fprintf(stderr, "%.*s: VELD_LANG=%s is no language (%s): the locale decides\n",
+                   static_cast<int>(program.size()), program.data(), sources.veld_lang,
+                   LanguageCodesInWords().c_str());
       break;
     case LanguageChoice::Fault::None: break;
   }
   return choice.language;
 }
+
+std::string BadLanguageFlag() { return "--lang takes " + LanguageCodesInWords(); }
 
 }  // namespace veld

@@ -25,4 +25,7 @@ std::string VersionLine(std::string_view program);
 // a warning on standard error; nullopt when --lang names none.
 std::optional<Language> ProgramLanguage(std::string_view program, const char* flag);
 
+// Why a command line whose --lang names no language is wrong.
+std::string BadLanguageFlag();
+
 }  // namespace veld

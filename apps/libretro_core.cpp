@@ -22,8 +22,8 @@
 #include "data/config.h"
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
-#include "platform/host/held_inputs.h"
-#include "platform/host/key_map.h"
+#include "platform/host/common/held_inputs.h"
+#include "platform/host/common/key_map.h"
 #include "platform/host/libretro/shipped_files.h"
 #include "platform/screen.h"
 

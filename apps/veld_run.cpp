@@ -21,13 +21,13 @@
 #include "apps/usage/veld-run.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
-#include "platform/host/headless.h"
-#include "platform/host/headless_playback.h"
-#include "platform/host/headless_shots.h"
-#include "platform/host/stop_signals.h"
-#include "platform/host/text_output.h"
-#include "platform/host/voice.h"
-#include "platform/host/wav.h"
+#include "platform/host/common/stop_signals.h"
+#include "platform/host/common/text_output.h"
+#include "platform/host/common/voice.h"
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_playback.h"
+#include "platform/host/headless/headless_shots.h"
+#include "platform/host/headless/wav.h"
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
@@ -74,7 +74,7 @@ struct Options {
   std::optional<double> until;
   bool realtime = false;
   std::optional<std::string> lang;  // --lang's value, unchecked
-  veld::Language language = veld::Language::Japanese;
+  veld::Language language = veld::kOriginalLanguage;
   std::optional<std::string> play;
   std::optional<fs::path> record;
   std::optional<fs::path> playdemo;
@@ -253,7 +253,7 @@ Options ParseArgs(int argc, char** argv) {
   o.clock_centis = clock.value_or(0);
   std::optional<veld::Language> language =
       veld::ProgramLanguage("veld-run", o.lang ? o.lang->c_str() : nullptr);
-  if (!language) throw UsageError{"--lang takes ja or en"};
+  if (!language) throw UsageError{veld::BadLanguageFlag()};
   o.language = *language;
   return o;
 }

@@ -22,10 +22,10 @@
 #include "apps/window_icon.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
-#include "platform/host/sdl.h"
-#include "platform/host/sdl_playback.h"
-#include "platform/host/stop_signals.h"
-#include "platform/host/text_output.h"
+#include "platform/host/common/stop_signals.h"
+#include "platform/host/common/text_output.h"
+#include "platform/host/sdl/sdl.h"
+#include "platform/host/sdl/sdl_playback.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"
@@ -46,7 +46,7 @@ struct Options {
   fs::path file;
   std::unique_ptr<veld::DemoFile> demo;  // to play, checked before the window opens
   const char* lang = nullptr;            // --lang's value, if given
-  veld::Language language = veld::Language::Japanese;
+  veld::Language language = veld::kOriginalLanguage;
 };
 
 struct UsageError {
@@ -126,9 +126,9 @@ struct SoundStop {
 void ShowFatal(veld::SdlHost& host, const veld::FatalError& error, veld::Language language) {
   const std::string report = veld::ErrorReport(error);
   std::fprintf(stderr, "%s\n", report.c_str());
-  const char* close =
-      language == veld::Language::English ? "press a key to close" : "キーを押すと閉じます";
-  host.ShowNote(report + " — " + close);
+  static constexpr veld::PerLanguage<const char*> kClose = {"キーを押すと閉じます",
+                                                            "press a key to close"};
+  host.ShowNote(report + " — " + kClose[language]);
   host.ShowUntilKey(std::nullopt);
 }
 
@@ -256,7 +256,7 @@ std::optional<Options> ReadCommandLine(int argc, char** argv, int& status) {
     o = ParseArgs(argc, argv);
     if (o.mode != Options::Mode::Help && o.mode != Options::Mode::Version) {
       std::optional<veld::Language> language = veld::ProgramLanguage(VELD_FIRST_PROGRAM, o.lang);
-      if (!language) throw UsageError{"--lang takes ja or en"};
+      if (!language) throw UsageError{veld::BadLanguageFlag()};
       o.language = *language;
       return o;
     }

@@ -20,8 +20,8 @@
 #include "apps/scratch_game_dir.h"
 #include "platform/demo/demo_player.h"
 #include "platform/demo/demo_recorder.h"
-#include "platform/host/headless.h"
-#include "platform/host/headless_playback.h"
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_playback.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 

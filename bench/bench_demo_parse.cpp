@@ -21,7 +21,7 @@
 #include "platform/demo/demo_reader.h"
 #include "platform/demo/demo_recorder.h"
 #include "platform/demo/demo_writer.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 
 #include "ending/ending.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "game/core/game.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/whole_game.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/game.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 
 namespace veld {

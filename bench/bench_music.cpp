@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/host/headless.h"
-#include "platform/host/voice.h"
+#include "platform/host/common/voice.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 
 namespace veld {

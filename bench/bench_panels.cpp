@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/core/game.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 
 namespace veld {

@@ -1,7 +1,7 @@
 // One title animation frame: clear the hidden page and draw the three panels.
 #include <benchmark/benchmark.h>
 
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "title/title.h"
 

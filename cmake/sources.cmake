@@ -23,11 +23,11 @@ set(VELD_PROGRAMS_SOURCES ${VELD_ROOT}/apps/programs.cpp)
 # on a signal, the time of day, the voice and the text layer's lines (the refresh schedule and the
 # sound fill loop are headers).
 set(VELD_HOST_COMMON_SOURCES
-  ${VELD_ROOT}/platform/host/held_inputs.cpp
-  ${VELD_ROOT}/platform/host/key_map.cpp
-  ${VELD_ROOT}/platform/host/picture_box.cpp
-  ${VELD_ROOT}/platform/host/picture_state.cpp
-  ${VELD_ROOT}/platform/host/stop_signals.cpp
-  ${VELD_ROOT}/platform/host/text_output.cpp
-  ${VELD_ROOT}/platform/host/time_of_day.cpp
-  ${VELD_ROOT}/platform/host/voice.cpp)
+  ${VELD_ROOT}/platform/host/common/held_inputs.cpp
+  ${VELD_ROOT}/platform/host/common/key_map.cpp
+  ${VELD_ROOT}/platform/host/common/picture_box.cpp
+  ${VELD_ROOT}/platform/host/common/picture_state.cpp
+  ${VELD_ROOT}/platform/host/common/stop_signals.cpp
+  ${VELD_ROOT}/platform/host/common/text_output.cpp
+  ${VELD_ROOT}/platform/host/common/time_of_day.cpp
+  ${VELD_ROOT}/platform/host/common/voice.cpp)

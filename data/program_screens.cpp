@@ -5,7 +5,7 @@
 namespace veld {
 
 constexpr Catalogue<SharedText, static_cast<size_t>(SharedText::Count)> kSharedCatalogue = {{
-    {SharedText::Farewell, "おつかれさまでした...。", "Good work. Thank you..."},
+    {SharedText::Farewell, {"おつかれさまでした...。", "Good work. Thank you..."}},
 }};
 static_assert(InIdOrder(kSharedCatalogue));
 

@@ -6,7 +6,7 @@
 
 namespace veld {
 
-// The texts these screens show, in Japanese and in English.
+// The texts these screens show, in each language.
 enum class SharedText { Farewell, Count };
 extern const Catalogue<SharedText, static_cast<size_t>(SharedText::Count)> kSharedCatalogue;
 

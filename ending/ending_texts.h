@@ -1,4 +1,4 @@
-// Every text the ending shows, in Japanese and in English (text_catalogue.h).
+// Every text the ending shows, in each language (text_catalogue.h).
 #pragma once
 
 #include "ending/captions.h"

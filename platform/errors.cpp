@@ -9,15 +9,16 @@
 namespace veld {
 
 constexpr Catalogue<ErrorText, static_cast<size_t>(ErrorText::Count)> kErrorCatalogue = {{
-    {ErrorText::ArgumentOutOfRange, "引数が許される範囲ではありません(ERR=5)",
-     "Argument out of permitted range (ERR=5)"},
-    {ErrorText::FileNotFound, "ファイルが見つかりません(ERR=53)",
-     "The file does not exist (ERR=53)"},
-    {ErrorText::DiskFull, "ディスクに書き込むスペースがありません(ERR=61)",
-     "Not enough space on the disk to write (ERR=61)"},
-    {ErrorText::EndOfFile, "ファイルの終わりに達しました(ERR=62)",
-     "Reached the end of the file (ERR=62)"},
-    {ErrorText::BadFileName, "ファイル名が不適切です(ERR=64)", "File name not allowed (ERR=64)"},
+    {ErrorText::ArgumentOutOfRange,
+     {"引数が許される範囲ではありません(ERR=5)", "Argument out of permitted range (ERR=5)"}},
+    {ErrorText::FileNotFound,
+     {"ファイルが見つかりません(ERR=53)", "The file does not exist (ERR=53)"}},
+    {ErrorText::DiskFull,
+     {"ディスクに書き込むスペースがありません(ERR=61)",
+      "Not enough space on the disk to write (ERR=61)"}},
+    {ErrorText::EndOfFile,
+     {"ファイルの終わりに達しました(ERR=62)", "Reached the end of the file (ERR=62)"}},
+    {ErrorText::BadFileName, {"ファイル名が不適切です(ERR=64)", "File name not allowed (ERR=64)"}},
 }};
 static_assert(InIdOrder(kErrorCatalogue));
 
@@ -34,7 +35,7 @@ ErrorText TextOf(int code) {
 }
 
 [[noreturn]] void Throw(int code, std::string_view file, std::string cause = {}) {
-  throw FatalError{code, ErrorMessage(code, Language::Japanese), std::string(file),
+  throw FatalError{code, ErrorMessage(code, kOriginalLanguage), std::string(file),
                    std::move(cause)};
 }
 

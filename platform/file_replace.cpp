@@ -56,24 +56,6 @@ bool LockedAndLinked(int fd) {
   return Files().FileStat(fd, st) != 0 || st.st_nlink > 0;
 }
 
-struct Temporary {
-  std::filesystem::path name;
-  int fd = -1;
-};
-
-// 0, or the error that stopped it.
-int CreateTemporary(const std::filesystem::path& target, Temporary& temporary) {
-  for (int attempt = 0; attempt < kNamesTried; ++attempt) {
-    temporary.name = TemporaryName(target, attempt);
-    temporary.fd = OpenRetrying(temporary.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (temporary.fd < 0 && errno != EEXIST) return errno;
-    if (temporary.fd < 0) continue;
-    if (LockedAndLinked(temporary.fd)) return 0;
-    Files().Close(temporary.fd);
-  }
-  return EEXIST;
-}
-
 // 0, or the error that stopped it; short writes go on where they stopped.
 int WriteAll(int fd, std::string_view data) {
   while (!data.empty()) {
@@ -91,13 +73,6 @@ int Sync(int fd) {
   do synced = Files().Sync(fd);
   while (synced != 0 && errno == EINTR);
   return synced == 0 ? 0 : errno;
-}
-
-// The new file keeps the old one's permissions; without them it has the
-// default ones, and its contents are still right.
-void CopyMode(const std::filesystem::path& target, int fd) {
-  struct stat old {};
-  if (Files().Stat(target.c_str(), old) == 0) Files().ChangeMode(fd, old.st_mode & 07777);
 }
 
 // Makes the rename itself durable; the file is already in place, so a
@@ -141,7 +116,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& target) {
 
 // The temporary file stays locked until it has its final name.
 int WriteAndRename(const std::filesystem::path& target, std::string_view contents,
-                   const Temporary& temporary) {
+                   const TemporaryFile& temporary) {
   CopyMode(target, temporary.fd);
   int error = WriteAll(temporary.fd, contents);
   if (error == 0) error = Sync(temporary.fd);
@@ -151,7 +126,7 @@ int WriteAndRename(const std::filesystem::path& target, std::string_view content
 
 // 0, or the first error; a failed round leaves no temporary file.
 int ReplaceOnce(const std::filesystem::path& target, std::string_view contents) {
-  Temporary temporary;
+  TemporaryFile temporary;
   if (int error = CreateTemporary(target, temporary); error != 0) return error;
   const int error = WriteAndRename(target, contents, temporary);
   if (error != 0) Files().Unlink(temporary.name.c_str());
@@ -163,6 +138,31 @@ int ReplaceOnce(const std::filesystem::path& target, std::string_view contents) 
 
 }  // namespace
 
+int CreateTemporary(const std::filesystem::path& target, TemporaryFile& temporary) {
+  for (int attempt = 0; attempt < kNamesTried; ++attempt) {
+    temporary.name = TemporaryName(target, attempt);
+    temporary.fd = OpenRetrying(temporary.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (temporary.fd < 0 && errno != EEXIST) return errno;
+    if (temporary.fd < 0) continue;
+    if (LockedAndLinked(temporary.fd)) return 0;
+    Files().Close(temporary.fd);
+  }
+  temporary.fd = -1;
+  return EEXIST;
+}
+
+// Without the old permissions the new file has the default ones, and its
+// contents are still right.
+void CopyMode(const std::filesystem::path& target, int fd) {
+  struct stat old {};
+  if (Files().Stat(target.c_str(), old) == 0) Files().ChangeMode(fd, old.st_mode & 07777);
+}
+
+void FinishReplace(const std::filesystem::path& target) {
+  SyncFolder(target);
+  RemoveStaleTemporaries(target);
+}
+
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
                  std::error_code& error) {
   int failure = ENOENT;
@@ -173,8 +173,7 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
     return false;
   }
   error.clear();
-  SyncFolder(target);
-  RemoveStaleTemporaries(target);
+  FinishReplace(target);
   return true;
 }
 

@@ -26,4 +26,18 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view contents,
 // The same with the first error in errno.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view contents);
 
+// The parts of a replace, for a writer that makes its file piece by piece
+// (platform/output_file.h).
+struct TemporaryFile {
+  std::filesystem::path name;
+  int fd = -1;
+};
+// Creates and locks a temporary file beside `target`; 0, or the error.
+int CreateTemporary(const std::filesystem::path& target, TemporaryFile& temporary);
+// The new file takes the old one's permissions, where it has any.
+void CopyMode(const std::filesystem::path& target, int fd);
+// After the rename: makes it durable, then removes the temporary files that
+// crashed writers left (only those nobody holds). Neither can fail the write.
+void FinishReplace(const std::filesystem::path& target);
+
 }  // namespace veld

@@ -26,25 +26,46 @@ std::string_view MessagesLocale(const LanguageSources& s) {
   return {};
 }
 
+// True when the space-parted list holds the word.
+bool ListsWord(std::string_view list, std::string_view word) {
+  while (!list.empty()) {
+    const size_t space = list.find(' ');
+    if (list.substr(0, space) == word) return true;
+    if (space == std::string_view::npos) break;
+    list.remove_prefix(space + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
-std::optional<Language> ParseLanguage(std::string_view name) {
-  if (name == "ja") return Language::Japanese;
-  if (name == "en") return Language::English;
+std::optional<Language> ParseLanguage(std::string_view code) {
+  for (const LanguageRow& row : kLanguages)
+    if (row.code == code) return row.language;
   return std::nullopt;
+}
+
+std::string LanguageCodesInWords() {
+  std::string words;
+  for (size_t i = 0; i < kLanguageCount; ++i) {
+    if (i > 0) words += i + 1 == kLanguageCount ? " or " : ", ";
+    words += kLanguages[i].code;
+  }
+  return words;
 }
 
 // language[_territory][.codeset][@modifier]
 Language LocaleLanguage(std::string_view locale) {
   const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
-  const bool original = code == "ja" || code == "C" || code == "POSIX";
-  return original ? Language::Japanese : Language::English;
+  for (const LanguageRow& row : kLanguages)
+    if (ListsWord(row.locales, code)) return row.language;
+  return kOtherLocalesLanguage;
 }
 
 LanguageChoice ChooseLanguage(const LanguageSources& s) {
   if (s.flag) {
     std::optional<Language> flagged = ParseLanguage(s.flag);
-    if (!flagged) return {Language::Japanese, LanguageChoice::Fault::BadFlag};
+    if (!flagged) return {kOriginalLanguage, LanguageChoice::Fault::BadFlag};
     return {*flagged, LanguageChoice::Fault::None};
   }
   LanguageChoice choice;
@@ -53,7 +74,7 @@ LanguageChoice ChooseLanguage(const LanguageSources& s) {
     choice.fault = LanguageChoice::Fault::BadVeldLang;
   }
   const std::string_view locale = MessagesLocale(s);
-  choice.language = locale.empty() ? Language::Japanese : LocaleLanguage(locale);
+  choice.language = locale.empty() ? kOriginalLanguage : LocaleLanguage(locale);
   return choice;
 }
 

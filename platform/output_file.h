@@ -1,5 +1,5 @@
 // A file written all or nothing while it is made: the bytes go to a temporary
-// file beside the target, named as ReplaceFile names its own (NAME.~PID-N, a
+// file beside the target, made and locked as ReplaceFile makes its own (a
 // name no 8.3 file can take), and Commit flushes it to disk and renames it
 // over the target. Until then the target is untouched; a failure, or an
 // OutputFile dropped without Commit, removes the temporary file. Memory stays

@@ -32,7 +32,7 @@ class Platform {
   Music music;
   // Set by the host before the first program; every program of the run
   // shows its texts in it.
-  Language language = Language::Japanese;
+  Language language = kOriginalLanguage;
 };
 
 }  // namespace veld

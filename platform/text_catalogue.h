@@ -1,4 +1,4 @@
-// A program's texts in both languages: a table of entries in the order of
+// A program's texts in every language: a table of entries in the order of
 // their ids, and the Shift-JIS texts of one language built from it once.
 #pragma once
 
@@ -11,15 +11,15 @@
 
 namespace veld {
 
-// One text, UTF-8. The English text takes as many cells as the Japanese one
-// (a full-width character two, a half-width one), so the screens keep their
-// layout; `room` counts the cells after the text that are blank on every
-// screen showing it, which the English text may fill as well.
+// One text in each language, UTF-8, in the order of kLanguages. A
+// translation takes as many cells as the original's text (a full-width
+// character two, a half-width one), so the screens keep their layout;
+// `room` counts the cells after the text that are blank on every screen
+// showing it, which a translation may fill as well.
 template <class Id>
 struct CatalogueEntry {
   Id id;
-  const char* japanese;
-  const char* english;
+  PerLanguage<const char*> text;
   int room = 0;
 };
 
@@ -38,9 +38,9 @@ constexpr bool InIdOrder(const Catalogue<Id, N>& entries) {
 template <class Id, size_t N>
 class TextCatalogue {
  public:
+  TextCatalogue() = default;
   TextCatalogue(const Catalogue<Id, N>& entries, Language language) {
-    for (size_t i = 0; i < N; ++i)
-      texts_[i] = Sjis(language == Language::English ? entries[i].english : entries[i].japanese);
+    for (size_t i = 0; i < N; ++i) texts_[i] = Sjis(entries[i].text[language]);
   }
   const std::string& operator[](Id id) const { return texts_[static_cast<size_t>(id)]; }
 
@@ -48,12 +48,16 @@ class TextCatalogue {
   std::array<std::string, N> texts_;
 };
 
-// Both languages' texts, each converted once on first use.
+// Every language's texts, all converted once on first use.
 template <class Id, size_t N>
 const TextCatalogue<Id, N>& TextsIn(const Catalogue<Id, N>& entries, Language language) {
-  static const TextCatalogue<Id, N> japanese(entries, Language::Japanese);
-  static const TextCatalogue<Id, N> english(entries, Language::English);
-  return language == Language::English ? english : japanese;
+  static const auto texts = [&entries] {
+    std::array<TextCatalogue<Id, N>, kLanguageCount> all;
+    for (const LanguageRow& row : kLanguages)
+      all[static_cast<size_t>(row.language)] = TextCatalogue<Id, N>(entries, row.language);
+    return all;
+  }();
+  return texts[static_cast<size_t>(language)];
 }
 
 }  // namespace veld

@@ -5,10 +5,10 @@
 # xdotool and python3 for the window's demo test; x11-apps and netpbm for
 # the full-screen test's screenshot; strace for the file-fault test; the
 # cross compiler, qemu-user and the arm64 libraries, beside the native ones,
-# for the demos played on 64-bit ARM; the libretro header for the core, and
-# RetroArch with a D-Bus session for its tests under the virtual display),
-# and any further packages named as
-# arguments (the browser build's, say).
+# for the demos played on 64-bit ARM; TypeScript's checker for the page's
+# scripts; the libretro header for the core, and RetroArch with a D-Bus
+# session for its tests under the virtual display), and any further
+# packages named as arguments (the browser build's, say).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
@@ -18,7 +18,7 @@ packages=(
   dpkg-dev file lintian desktop-file-utils appstream man-db
   xvfb xdotool python3 x11-apps netpbm strace
   g++-aarch64-linux-gnu qemu-user libc6:arm64 libstdc++6:arm64 libpng-dev:arm64
-  retroarch-dev retroarch dbus
+  node-typescript retroarch-dev retroarch dbus
   "$@"
 )
 SUDO=""

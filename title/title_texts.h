@@ -1,4 +1,4 @@
-// Every text the title shows, in Japanese and in English (text_catalogue.h).
+// Every text the title shows, in each language (text_catalogue.h).
 #pragma once
 
 #include "platform/text_catalogue.h"

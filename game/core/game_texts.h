@@ -1,4 +1,4 @@
-// Every text the game shows, in Japanese and in English (text_catalogue.h).
+// Every text the game shows, in each language (text_catalogue.h).
 #pragma once
 
 #include "platform/text_catalogue.h"

@@ -1,8 +1,13 @@
 # Writes a manual page from its template: @PROJECT_VERSION@ becomes the
 # version and @SYNOPSIS@ the program's usage forms (apps/usage/), one
-# synopsis a form: options in bold, what the user fills in in italics.
+# synopsis a form: options in bold, what the user fills in in italics. The
+# languages come from their list (cmake/languages.cmake): @LANGUAGE_OPTION@
+# is --lang's tag line, @LANGUAGE_CODES@ the codes and @LANGUAGE_NAMES@ the
+# names in words ("ja or en", "Japanese or English").
 #   cmake -DIN=PAGE.6.in -DOUT=PAGE.6 -DFORMS=FORMS.txt -DPROGRAM=NAME
 #         -DPROJECT_VERSION=VERSION -P man_page.cmake
+
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/languages.cmake)
 
 # One form in roff, a token at a time; braces stand for its brackets. A
 # line breaks only between the form's items: not inside brackets, nor after
@@ -51,6 +56,7 @@ endfunction()
 # Brackets would group the items of a CMake list: braces stand in for them
 # until the roff is written.
 file(READ ${FORMS} text)
+veld_usage_forms("${text}" text)
 string(REPLACE "[" "{" text "${text}")
 string(REPLACE "]" "}" text "${text}")
 string(REPLACE "\n" ";" lines "${text}")
@@ -76,4 +82,16 @@ foreach(form IN LISTS forms)
   string(APPEND SYNOPSIS ".SY ${PROGRAM}\n${roff}\n.YS\n")
 endforeach()
 string(STRIP "${SYNOPSIS}" SYNOPSIS)
+
+# .BI alternates bold and italics, with nothing between: the codes in
+# italics, the first after a space, the bars between them upright.
+veld_read_languages()
+set(rest ${VELD_LANGUAGE_CODES})
+list(POP_FRONT rest first)
+set(LANGUAGE_OPTION ".BI \\-\\-lang \" ${first}\"")
+foreach(code IN LISTS rest)
+  string(APPEND LANGUAGE_OPTION " \"\\fR|\\fP\" ${code}")
+endforeach()
+veld_in_words("${VELD_LANGUAGE_CODES}" LANGUAGE_CODES)
+veld_in_words("${VELD_LANGUAGE_NAMES}" LANGUAGE_NAMES)
 configure_file(${IN} ${OUT} @ONLY)

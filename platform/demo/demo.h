@@ -30,7 +30,7 @@ struct DemoHeader {
   std::array<int, 4> config{13, 0, 4, 0};
   std::string program = "VELDOPEN";  // the program the run started with
   // The programs' language: a playback speaks it too, or its screens differ.
-  Language language = Language::Japanese;
+  Language language = kOriginalLanguage;
 };
 
 // How a run ended, as the shell reported it.

@@ -223,7 +223,8 @@ void DemoReader::ReadLanguages() {
     if (words_.Word() != "lang") break;
     Want(2, "lang en");
     std::optional<Language> language = ParseLanguage(line_words_[0]);
-    if (!language) Fail("lang: " + QuotedBytes(line_words_[0]) + " is not ja or en");
+    if (!language)
+      Fail("lang: " + QuotedBytes(line_words_[0]) + " is not " + LanguageCodesInWords());
     header_.language = *language;
   }
   line_pending_ = true;

@@ -31,7 +31,7 @@ DemoLayout::DemoLayout(DemoOutput& output, const DemoHeader& h) : output_(&outpu
   text += "config " + std::to_string(h.config[0]) + " " + std::to_string(h.config[1]) + " " +
           std::to_string(h.config[2]) + " " + std::to_string(h.config[3]) + "\n";
   text += "start " + h.program + "\n";
-  if (h.language == Language::English) text += "lang en\n";
+  if (h.language != kOriginalLanguage) text += "lang " + std::string(RowOf(h.language).code) + "\n";
   output_->Write(text);
 }
 

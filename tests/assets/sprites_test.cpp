@@ -17,7 +17,7 @@
 
 #include "game/core/game.h"
 #include "game/core/sprite_file.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 

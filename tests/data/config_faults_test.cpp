@@ -30,7 +30,7 @@
 #include "data/config.h"
 #include "platform/errors.h"
 #include "platform/file_replace.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_error.h"
 #include "tests/support/faulty_files.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_error.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ending/ending.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 

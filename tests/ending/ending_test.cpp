@@ -190,7 +190,8 @@ TEST_F(HandlerTest, ASilentChunkDoesNotHangTheShow) {
 // --- The scene table ---------------------------------------------------------
 
 std::string Caption(int block, bool line_b) {
-  return Sjis(kEndingCatalogue[static_cast<size_t>(CaptionText(block, line_b))].japanese);
+  return Sjis(
+      kEndingCatalogue[static_cast<size_t>(CaptionText(block, line_b))].text[Language::Japanese]);
 }
 
 // The line as its row shows it: from column (80 - bytes) div 2.

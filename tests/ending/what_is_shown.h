@@ -31,8 +31,8 @@ inline std::string WhatIsShown(const Ending& ending, const Screen& screen) {
   if (screen.VisiblePage() == 1) {
     const std::string row10 = Trimmed(RowText(screen, 10));
     for (int b = 1; b <= kCaptionBlocks; ++b)
-      if (row10 ==
-          Trimmed(Sjis(kEndingCatalogue[static_cast<size_t>(CaptionText(b, false))].japanese)))
+      if (row10 == Trimmed(Sjis(kEndingCatalogue[static_cast<size_t>(CaptionText(b, false))]
+                                    .text[Language::Japanese])))
         return "block " + std::to_string(b);
     return "blank";
   }

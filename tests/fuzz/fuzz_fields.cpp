@@ -9,7 +9,7 @@
 
 #include "fuzz_rig.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/system.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data/music_file.h"
 #include "fuzz_rig.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 
 #include "fuzz_rig.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/music_text.h"
 #include "platform/platform.h"
 

@@ -15,7 +15,7 @@
 #include "ending/pictures.h"
 #include "fuzz_rig.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "fuzz_rig.h"
 #include "game/core/game.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

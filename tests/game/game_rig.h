@@ -8,7 +8,7 @@
 
 #include "game/core/game.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 

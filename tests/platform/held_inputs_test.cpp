@@ -1,6 +1,6 @@
 // A game controller's events as keys: which input gives which key, the
 // stick's dead zone, and the repeat of a held direction or fire button.
-#include "platform/host/held_inputs.h"
+#include "platform/host/common/held_inputs.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/errors.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/fatal_error.h"
 

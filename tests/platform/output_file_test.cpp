@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -63,6 +64,35 @@ TEST_F(OutputFileTest, TheOldFileStaysUntilTheNewOneIsCommitted) {
   EXPECT_EQ(fs::status(dir_ / "out.txt").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Names(), "out.txt ");
+}
+
+// A demo being recorded is another writer's live file to every clean-up: it
+// stays locked until it has its name. Numbers above the largest process
+// number stand for writers in another PID namespace.
+TEST_F(OutputFileTest, ACleanUpRemovesOnlyTemporaryFilesNobodyHolds) {
+  dir_.Put("run.dem.~2147483600-0", "live");
+  dir_.Put("run.dem.~2147483601-0", "stale");
+  const int held = open((dir_ / "run.dem.~2147483600-0").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  OutputFile file;
+  ASSERT_TRUE(file.Open(dir_ / "run.dem"));
+  std::string ours;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir_.Path()))
+    if (e.path().filename().string().find(std::to_string(getpid())) != std::string::npos)
+      ours = e.path();
+  ASSERT_FALSE(ours.empty());
+  const int probe = open(ours.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_NE(flock(probe, LOCK_EX | LOCK_NB), 0) << "a file being written is held";
+  close(probe);
+  std::string error;
+  ASSERT_TRUE(WriteOutputFile(dir_ / "run.dem", "other", error)) << error;
+  EXPECT_TRUE(fs::exists(ours)) << "another write's clean-up left the open file alone";
+  file.Write("demo");
+  ASSERT_TRUE(file.Commit()) << file.Error();
+  EXPECT_EQ(dir_.Get("run.dem"), "demo");
+  EXPECT_EQ(Names(), "run.dem run.dem.~2147483600-0 ");
+  close(held);
 }
 
 TEST_F(OutputFileTest, AFileNotCommittedLeavesNothing) {

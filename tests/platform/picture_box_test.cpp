@@ -1,6 +1,6 @@
 // The page redraws only the rectangle of the picture that changed: the box
 // must hold every changed word, and no more.
-#include "platform/host/picture_box.h"
+#include "platform/host/common/picture_box.h"
 
 #include <gtest/gtest.h>
 

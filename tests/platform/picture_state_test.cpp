@@ -1,6 +1,6 @@
 // A host redraws only when the picture's sources change: the
 // visible page, the palette or the text layer, and nothing else.
-#include "platform/host/picture_state.h"
+#include "platform/host/common/picture_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Keyboard events as keys: a held key's repeat is known as one, also for the
 // characters that arrive as text input after their key press.
-#include "platform/host/sdl_keys.h"
+#include "platform/host/sdl/sdl_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Controllers come and go while a program runs: a virtual controller stands
 // in for a real one, through the same SDL events.
-#include "platform/host/sdl_pads.h"
+#include "platform/host/sdl/sdl_pads.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

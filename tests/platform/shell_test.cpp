@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 #include "tests/support/temp_dir.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/voice.h"
-#include "platform/host/wav.h"
+#include "platform/host/common/voice.h"
+#include "platform/host/headless/wav.h"
 #include "tests/support/temp_dir.h"
 
 namespace veld {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/host/web/web_ticker.h"
 #include "platform/platform.h"
 

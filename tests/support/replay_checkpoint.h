@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/text_output.h"
+#include "platform/host/common/text_output.h"
 #include "platform/screen.h"
 
 namespace veld::test {

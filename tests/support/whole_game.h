@@ -14,7 +14,7 @@
 
 #include "ending/ending.h"
 #include "game/core/game.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "tests/support/scripted_player.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "platform/sjis.h"

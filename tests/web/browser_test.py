@@ -82,9 +82,12 @@ TITLE = "Hit [SPACE] to START"
 # What a first visit cost before this page was a finished web game: the four
 # files, uncompressed, as the plain server sent them.
 BYTES_BEFORE = 1_646_922
-# The site folder holds exactly these (and a .gz beside each compressible).
-SITE_FILES = {"index.html", "veld.css", "veld-gl.js", "veld-page.js", "veld-demo.js", "veld.js", "veld.wasm", "veld.data",
-              "veld-audio.js", "veld-sw.js", "veld.webmanifest", "veld-192.png", "veld-384.png"}
+# The site folder holds exactly these (and a .gz beside each compressible):
+# the page's scripts are the veld-*.js of its source folder.
+WEB_SOURCE = os.path.join(ROOT, "platform", "host", "web")
+PAGE_SCRIPTS = {n for n in os.listdir(WEB_SOURCE) if re.fullmatch(r"veld-.+\.js", n)}
+SITE_FILES = {"index.html", "veld.css", "veld.js", "veld.wasm", "veld.data", "veld.webmanifest",
+              "veld-192.png", "veld-384.png"} | PAGE_SCRIPTS
 
 
 class Failure(Exception):
@@ -305,18 +308,18 @@ class Cpu:
 # --- The page ---------------------------------------------------------------
 
 def shows(needle, present=True):
-    return f"{'' if present else '!'}Veld.text().includes({json.dumps(needle)})"
+    return f"{'' if present else '!'}veldTest.text().includes({json.dumps(needle)})"
 
 
 def wait_text(page, needle, timeout, what):
     if not page.wait_for(shows(needle), timeout, poll=0.01):
         raise Failure(f"{what} did not show ({needle!r} not on the text layer); it shows:\n"
-                      + page.evaluate("Veld.text()"))
+                      + page.evaluate("veldTest.text()"))
 
 
 def wait_ready(page, timeout=60):
-    if not page.wait_for("!window.veldOld && typeof Veld !== 'undefined' && Veld.running && "
-                         "Veld.frames.length > 0", timeout, poll=0.05):
+    if not page.wait_for("!window.veldOld && typeof veldTest !== 'undefined' && veldTest.phase.running && "
+                         "veldTest.costs.frames > 0", timeout, poll=0.05):
         raise Failure("the page did not start the title")
 
 
@@ -343,7 +346,7 @@ def page_costs(page):
     """The page's main-thread costs since the last call: the module's wakes,
     the audio's fills and the animation frames that drew, each as times a
     second and the milliseconds a second they took."""
-    c = page.evaluate("Veld.costStats()")
+    c = page.evaluate("veldTest.costs.costStats()")
     page_costs.last = c
     return (f"module woken {c['wakes']:.0f}/s ({c['wakeMs']:.2f} ms/s), audio fills "
             f"{c['fills']:.0f}/s ({c['fillMs']:.2f} ms/s), draws {c['draws']:.0f}/s "
@@ -351,12 +354,12 @@ def page_costs(page):
 
 
 def frame_figures(page, what, seconds, cpu=None):
-    page.evaluate("Veld.frameStats()")
+    page.evaluate("veldTest.costs.frameStats()")
     page_costs(page)
     share = cpu.share(seconds) if cpu else None
     if not cpu:
         time.sleep(seconds)
-    stats = page.evaluate("Veld.frameStats()")
+    stats = page.evaluate("veldTest.costs.frameStats()")
     if not stats or stats["frames"] < 10:
         raise Failure(f"{what}: too few frames shown ({stats})")
     work, interval = stats["work"], stats["interval"]
@@ -377,14 +380,14 @@ def frame_figures(page, what, seconds, cpu=None):
 
 def watch_title_boxes(page):
     """Notes the rectangles the module hands the page from now on."""
-    page.evaluate("Veld.testBoxes = []; (function() { var present = Veld.present; "
-                  "Veld.present = function(p, x, y, w, h) { Veld.testBoxes.push([w, h]); "
+    page.evaluate("window.testBoxes = []; (() => { const present = veldTest.page.present; "
+                  "veldTest.page.present = (p, x, y, w, h) => { testBoxes.push([w, h]); "
                   "present(p, x, y, w, h); }; })()")
 
 
 def title_box(page):
     """The median width and height of the rectangles handed over."""
-    boxes = page.evaluate("Veld.testBoxes")
+    boxes = page.evaluate("testBoxes")
     if not boxes:
         raise Failure("the title handed the page no picture")
     median = lambda i: sorted(b[i] for b in boxes)[len(boxes) // 2]
@@ -413,9 +416,9 @@ def check_withheld_frames(page):
     for meanwhile are handed on once they come again."""
     page.evaluate("window.heldFrames = []; window.realFrame = window.requestAnimationFrame; "
                   "window.requestAnimationFrame = function(f) { heldFrames.push(f); return 1; }; "
-                  "Veld.frameStats()")
+                  "veldTest.costs.frameStats()")
     time.sleep(2)
-    stats = page.evaluate("Veld.frameStats()")
+    stats = page.evaluate("veldTest.costs.frameStats()")
     page.evaluate("window.requestAnimationFrame = window.realFrame; "
                   "heldFrames.forEach(function(f) { realFrame(f); })")
     if stats["frames"] < 3:
@@ -423,9 +426,9 @@ def check_withheld_frames(page):
     # The watch alone gives two to four frames a second; a busy machine may
     # give the page far fewer than 60.
     time.sleep(0.5)
-    page.evaluate("Veld.frameStats()")
+    page.evaluate("veldTest.costs.frameStats()")
     time.sleep(1)
-    again = page.evaluate("Veld.frameStats()")["frames"]
+    again = page.evaluate("veldTest.costs.frameStats()")["frames"]
     if again < 10:
         raise Failure(f"the title did not turn at speed once the frames came again ({again} in 1 s)")
     log(f"no animation frames for 2 s: the title still turned ({stats['frames']} frames), "
@@ -451,7 +454,7 @@ def start_game(page):
     alone = f"{shows(FLOOR_ONE)} && {shows(PANELS, False)}"
     if not page.wait_for(alone, 20, poll=0.005):
         raise Failure("the first floor's title did not show; the text layer shows:\n"
-                      + page.evaluate("Veld.text()"))
+                      + page.evaluate("veldTest.text()"))
     log("SPACE started the game: the first floor's title shows")
     wait_text(page, PANELS, 10, "the play screen's panels")
 
@@ -465,7 +468,7 @@ def press_until(page, key, expression, what, tries=5, press=None, wait=1.0):
         (press or page.char_key)(key)
         if page.wait_for(expression, wait):
             return
-    raise Failure(f"{what} did not show; the text layer shows:\n" + page.evaluate("Veld.text()"))
+    raise Failure(f"{what} did not show; the text layer shows:\n" + page.evaluate("veldTest.text()"))
 
 
 def open_settings(page):
@@ -482,14 +485,14 @@ def answer_settings(page, answers, press=None):
 
 
 CANVAS_PIXELS = """(() => {
-  const c = Veld.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const c = veldTest.display.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let s = '';
   for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
   return btoa(s);
 })()"""
 
 CANVAS_HASH = """(() => {
-  const c = Veld.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const c = veldTest.display.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
   let h = 2166136261;
   for (let i = 0; i < d.length; i += 4) h = Math.imul(h ^ d[i] ^ (d[i + 1] << 8) ^ (d[i + 2] << 16), 16777619);
   return h >>> 0;
@@ -499,12 +502,12 @@ CANVAS_HASH = """(() => {
 # The module's last composed picture (what the canvas shows at its next
 # animation frame, which a hidden page does not have).
 PICTURE_HASH = CANVAS_HASH.replace(
-    "const c = Veld.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;",
-    "const d = Veld.module.image(Veld.picture).data;")
+    "const c = veldTest.display.canvas, d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;",
+    "const d = veldTest.display.picture().data;")
 
 
 def check_title_texts(page, reference):
-    size = page.evaluate("[Veld.canvas.width, Veld.canvas.height]")
+    size = page.evaluate("[veldTest.display.canvas.width, veldTest.display.canvas.height]")
     if size != [WIDTH, HEIGHT]:
         raise Failure(f"the canvas holds {size}, not the picture's 640 x 400 at this size")
     shown = text_pixels(base64.b64decode(page.evaluate(CANVAS_PIXELS)), 4)
@@ -534,7 +537,7 @@ def turn_right(page, tries=5):
 def check_trig_tables(page):
     with open(os.path.join(ROOT, "tests", "data", "trig_tables.digest")) as f:
         want = f.read().strip()
-    got = page.evaluate("Veld.trigDigest()")
+    got = page.evaluate("veldTest.trigDigest()")
     if got != want:
         raise Failure(f"the sine and cosine tables differ from the native build's: "
                       f"digest {got}, not {want}")
@@ -542,7 +545,7 @@ def check_trig_tables(page):
 
 
 def picture_box(page):
-    return page.evaluate("(() => { const r = Veld.canvas.getBoundingClientRect(); "
+    return page.evaluate("(() => { const r = veldTest.display.canvas.getBoundingClientRect(); "
                          "return [r.width, r.height, innerWidth, innerHeight]; })()")
 
 
@@ -628,7 +631,7 @@ def check_slow_load(page, url):
               downloadThroughput=300_000, uploadThroughput=300_000)
     page.evaluate("window.veldOld = true")
     page.call("Page.navigate", url=url)
-    seen = page.wait_for("typeof Veld !== 'undefined' && !window.veldOld && !Veld.running && "
+    seen = page.wait_for("typeof veldTest !== 'undefined' && !window.veldOld && !veldTest.phase.running && "
                          "document.getElementById('progress').value > 0 && "
                          "[document.getElementById('progress').value, document.getElementById('progress').max, "
                          "document.getElementById('loading-text').textContent]", 30, poll=0.02)
@@ -686,15 +689,15 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     asks for a click or key when the page is back."""
     time.sleep(0.5)
     other = browser_target.call("Target.createTarget", url="about:blank")["targetId"]
-    if not page.wait_for("document.hidden && Veld.away", 5):
+    if not page.wait_for("document.hidden && veldTest.phase.away", 5):
         raise Failure("the page did not notice that it was hidden")
     time.sleep(0.2)  # a frame under way when the page went ends
-    before = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
+    before = page.evaluate(f"[{PICTURE_HASH}, veldTest.text(), veldTest.costs.frames]")
     frames = before[2]
     page_costs(page)
     share = cpu.share(seconds)
     costs = page_costs(page)
-    after = page.evaluate(f"[{PICTURE_HASH}, Veld.text(), Veld.frames.length]")
+    after = page.evaluate(f"[{PICTURE_HASH}, veldTest.text(), veldTest.costs.frames]")
     browser_target.call("Target.closeTarget", targetId=other)
     browser_target.call("Target.activateTarget", targetId=target_id)
     if after[2] != frames:
@@ -712,7 +715,7 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if "shown" not in overlay[0] or "continue" not in overlay[1]:
         raise Failure(f"back from hiding, the page does not ask to continue: {overlay}")
     page.char_key("x")  # a key the game ignores brings it back
-    if not page.wait_for(f"!Veld.away && Veld.frames.length > {after[2]}", 5):
+    if not page.wait_for(f"!veldTest.phase.away && veldTest.costs.frames > {after[2]}", 5):
         raise Failure("a key did not bring the game back")
     log(f"back in front: {overlay[1]!r}, and a key plays on")
     return share
@@ -723,13 +726,14 @@ def check_lost_focus(page):
     overlay; a click on it plays on."""
     page.evaluate("window.dispatchEvent(new Event('blur')), 1")
     time.sleep(0.3)
-    frames = page.evaluate("Veld.frames.length")
+    frames = page.evaluate("veldTest.costs.frames")
     time.sleep(0.5)
-    state = page.evaluate("[Veld.away, Veld.frames.length, document.getElementById('overlay').className]")
+    state = page.evaluate("[veldTest.phase.away, veldTest.costs.frames, "
+                          "document.getElementById('overlay').className]")
     if not state[0] or state[1] != frames or "shown" not in state[2]:
         raise Failure(f"a page without the focus plays on or shows no overlay: {state}")
     page.evaluate("document.getElementById('overlay').click(), 1")
-    if not page.wait_for(f"!Veld.away && Veld.frames.length > {frames}", 5):
+    if not page.wait_for(f"!veldTest.phase.away && veldTest.costs.frames > {frames}", 5):
         raise Failure("a click on the overlay did not bring the game back")
     log("lost focus: the machine stands still under 'click to continue'; a click plays on")
 
@@ -772,7 +776,7 @@ def check_end_lines(page, needle, kind):
 def check_farewell(page):
     """"e" on the title: the farewell stays on the canvas, in the game's font,
     and in the page's text for screen readers."""
-    press_until(page, "e", "Veld.ended", "the end of the title program")
+    press_until(page, "e", "veldTest.phase.ended", "the end of the title program")
     farewell = "おつかれさまでした...。"
     lines = check_end_lines(page, farewell, "farewell")
     next_frames(page)
@@ -787,7 +791,7 @@ def check_fatal_error(page):
     the game's font) and in the page's text."""
     reload(page)
     page.evaluate("FS.unlink('/game/VELDRAKE.DAT'), 1")
-    press_until(page, " ", "Veld.ended", "the end after the file error")
+    press_until(page, " ", "veldTest.phase.ended", "the end after the file error")
     lines = check_end_lines(page, "ファイルが見つかりません(ERR=53)", "fatal")
     next_frames(page)
     rgb = base64.b64decode(page.evaluate(CANVAS_PIXELS))
@@ -835,7 +839,7 @@ def check_broken_settings(page, native, folder):
                       "FS.writeFile('/saved/KEEP.TXT', 'kept'); "
                       "new Promise(done => FS.syncfs(false, done)).then(() => 1)")
         reload(page)
-        press_until(page, " ", "Veld.ended", f"the end with {what} as settings")
+        press_until(page, " ", "veldTest.phase.ended", f"the end with {what} as settings")
         lines = check_end_lines(page, want, "fatal")
         shown = page.evaluate("!document.getElementById('reset').hidden")
         if not shown:
@@ -934,7 +938,7 @@ def check_screens(page):
         time.sleep(0.5)
         w, h, vw, vh = picture_box(page)
         side, share = ("height", h / vh) if vw / vh > WIDTH / HEIGHT else ("width", w / vw)
-        crisp = page.evaluate("!Veld.canvas.classList.contains('smooth')")
+        crisp = page.evaluate("!veldTest.display.canvas.classList.contains('smooth')")
         log(f"screen {width} x {height}: the picture is {w:.0f} x {h:.0f} CSS pixels, "
             f"{100 * share:.0f} % of the {side} ({'whole multiple' if crisp else 'smoothed to fit'})")
         if share < 0.8 or abs(w * HEIGHT - h * WIDTH) > WIDTH:
@@ -984,8 +988,9 @@ def check_touch(page):
     tap(page, "#digits-toggle")
     answer_settings(page, "120", press=lambda k: touch_key(page, k))  # wireframe, hold to move, fastest
     time.sleep(0.5)
-    page.evaluate("window.touchKeys = []; const send = Veld.sendKey; "
-                  "Veld.sendKey = (k, c, r) => { touchKeys.push([k, r]); send(k, c, r); }; 1")
+    page.evaluate("window.touchKeys = []; (() => { const key = veldTest.module.key; "
+                  "veldTest.module.key = (k, c, r) => { touchKeys.push([k, r]); return key(k, c, r); }; "
+                  "})(), 1")
     x, y = button_centre(page, "#pad [data-key='8']")
     seen = set()
     page.touch("touchStart", x, y)
@@ -1027,8 +1032,9 @@ def check_controller(page):
     start_game(page)
     time.sleep(2.5)  # the floor's opening tune holds the first frame
     page.evaluate(FAKE_PAD)
-    if not page.wait_for("Veld.pads[0] && !Veld.away", 3):
-        raise Failure(f"the page does not read the controller: {page.evaluate('[Veld.away, Veld.pads]')}")
+    if not page.wait_for("veldTest.pads.readings[0] && !veldTest.phase.away", 3):
+        state = page.evaluate("[veldTest.phase.away, veldTest.pads.readings]")
+        raise Failure(f"the page does not read the controller: {state}")
 
     def button(index):
         page.evaluate(f"veldPad.buttons[{index}].pressed = true, 1")
@@ -1055,7 +1061,7 @@ def check_controller(page):
 
 # --- Drawing on the graphics card --------------------------------------------
 
-GL_HASH = "VeldGL.hash(Veld.gl)"
+GL_HASH = "veldTest.display.glHash()"
 
 
 def check_webgl(page, base, cpu):
@@ -1064,7 +1070,7 @@ def check_webgl(page, base, cpu):
     the 2D canvas, at the picture's size and scaled (F10's 4:3), and a lost
     context falls back to the 2D canvas. Its cost is reported."""
     navigate(page, base + "/?draw=gl")
-    renderer = page.evaluate("Veld.gl ? VeldGL.renderer(Veld.gl.gl) : null")
+    renderer = page.evaluate("veldTest.display.glRenderer()")
     if not renderer:
         log("WebGL: this browser gives the page none; the 2D canvas alone was checked")
         return
@@ -1078,11 +1084,11 @@ def check_webgl(page, base, cpu):
     sizes = []
     gl = []
     for _ in range(2):
-        sizes.append(page.evaluate("[Veld.canvas.width, Veld.canvas.height]"))
+        sizes.append(page.evaluate("[veldTest.display.canvas.width, veldTest.display.canvas.height]"))
         gl.append(page.evaluate(GL_HASH))
         page.key("F10", "F10", 121)
-    page.evaluate("Veld.gl.gl.getExtension('WEBGL_lose_context').loseContext(), 1")
-    if not page.wait_for("!Veld.gl && !!Veld.context && !!Veld.picture", 5):
+    page.evaluate("veldTest.display.gl.getExtension('WEBGL_lose_context').loseContext(), 1")
+    if not page.wait_for("veldTest.display.drawing === '2d' && !!veldTest.display.picture()", 5):
         raise Failure("a lost WebGL context did not give the 2D canvas the picture")
     flat = []
     for _ in range(2):
@@ -1222,7 +1228,7 @@ def save_demo(page, browser_target, folder, what):
     os.makedirs(into)
     browser_target.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=into)
     page.evaluate("document.getElementById('demo-save').click(), 1")
-    name = page.evaluate("VeldDemo.saved ? VeldDemo.saved.name : ''")
+    name = page.evaluate("veldTest.demo.saved ? veldTest.demo.saved.name : ''")
     if not DEMO_NAME.fullmatch(name or ""):
         raise Failure(f"Save demo {what} gave no file named like veld-YYYYMMDD-HHMM.dem: {name!r}")
     path = os.path.join(into, name)
@@ -1290,10 +1296,10 @@ def drop_file(page, name, text):
 
 
 def demo_result(page, timeout, what):
-    if not page.wait_for("VeldDemo.result !== null", timeout, poll=0.05):
+    if not page.wait_for("veldTest.demo.result !== null", timeout, poll=0.05):
         raise Failure(f"{what}: the page reported no end of the playback; it says "
                       + page.evaluate("document.getElementById('demo-note').textContent"))
-    return page.evaluate("[VeldDemo.result.outcome, document.getElementById('demo-note').textContent]")
+    return page.evaluate("[veldTest.demo.result.outcome, document.getElementById('demo-note').textContent]")
 
 
 STORED_SETTINGS = ("[Array.from(FS.readFile('/saved/VELDRAKE.CFG')).join(), "
@@ -1319,7 +1325,7 @@ def check_demo_playback(page, native, folder):
     run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "broken.dem"],
                          cwd=folder, capture_output=True, text=True, timeout=60)
     want = run.stderr.strip().split("veld-run: ", 1)[-1]
-    page.evaluate("VeldDemo.result = null")
+    page.evaluate("veldTest.demo.result = null")
     choose_file(page, broken)
     outcome, said = demo_result(page, 10, "the cut-short demo")
     if outcome != 0 or want not in said or "\n" in want:
@@ -1333,7 +1339,7 @@ def check_demo_playback(page, native, folder):
     run = subprocess.run([os.path.join(native, "game", "veld-run"), "--playdemo", "changed.dem"],
                          cwd=folder, capture_output=True, text=True, timeout=60)
     want = run.stderr.strip().splitlines()[-1].split("veld-run: ", 1)[-1]
-    page.evaluate("VeldDemo.result = null")
+    page.evaluate("veldTest.demo.result = null")
     drop_file(page, "changed.dem", changed)
     outcome, said = demo_result(page, 10, "the changed demo")
     if changed == text or outcome != 0 or said != want or "diverged" not in said:
@@ -1341,7 +1347,7 @@ def check_demo_playback(page, native, folder):
     log(f"a changed checksum on the page: {said}")
 
     stored = page.evaluate(STORED_SETTINGS)
-    page.evaluate("VeldDemo.result = null")
+    page.evaluate("veldTest.demo.result = null")
     drop_file(page, "native.dem", text)
     time.sleep(1)
     for key in "e 8s":  # the player's keys reach nothing while a demo plays
@@ -1350,14 +1356,14 @@ def check_demo_playback(page, native, folder):
     outcome, said = demo_result(page, NATIVE_DEMO_SECONDS + 10, "the native demo")
     if outcome != 1:
         raise Failure(f"the native demo did not play to its end on the page: {said}")
-    shown = [line.rstrip() for line in page.evaluate("Veld.text()").splitlines() if line.strip()]
+    shown = [line.rstrip() for line in page.evaluate("veldTest.text()").splitlines() if line.strip()]
     if shown != native_lines:
         raise Failure(f"the playback's last text layer is {shown}, natively {native_lines}")
     if page.evaluate(STORED_SETTINGS) != stored:
         raise Failure("the playback changed the page's stored VELDRAKE.CFG")
     log(f"a native demo dropped on the page: {said}; the stored settings stayed as they were")
 
-    page.evaluate("VeldDemo.result = null")
+    page.evaluate("veldTest.demo.result = null")
     drop_file(page, "native.dem", text)
     time.sleep(1)
     page.key("Escape", "Escape", 27)
@@ -1413,10 +1419,10 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
         raise Failure("a fresh browser's storage was not seeded with the shipped settings")
     log(f"settings in a fresh browser: {shipped}")
 
-    page.evaluate("Veld.loudest = 0")
+    page.evaluate("veldTest.sound.loudest = 0")
     start_game(page)
     time.sleep(2.5)  # the floor's opening tune holds the first frame
-    loudest = page.evaluate("Veld.loudest")
+    loudest = page.evaluate("veldTest.sound.loudest")
     if loudest < 0.05:
         raise Failure(f"the floor's opening tune was not heard (largest sample {loudest})")
     log(f"the floor's opening tune sounded (largest sample {loudest:.2f})")
@@ -1424,12 +1430,12 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     # whole view changes every frame and nothing on the floor is reached
     # that could hold the game.
     turn_right(page)
-    starved = page.evaluate("Veld.starved")
+    starved = page.evaluate("veldTest.sound.starved")
     play, play_cpu = frame_figures(page, "play", 4, cpu)
     demo_start = time.monotonic()
     check_saved_demo(page, browser_target, native, folder, "in play", "closed", "\nrun VELDRAKE\n")
     demo_seconds = time.monotonic() - demo_start
-    gap = page.evaluate("Veld.starved") - starved
+    gap = page.evaluate("veldTest.sound.starved") - starved
     log(f"sound in play: {gap} samples of silence the worklet had to fill in 4 s")
     if gap > 4800:
         raise Failure(f"the sound had gaps in play: {gap} samples missing")
@@ -1446,11 +1452,11 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     cpu_figure(page, cpu, "in the settings dialog", 4, 0.15)
     answer_settings(page, "227")  # paint, hold to move, speed 7
     wanted = [1, 1, 14]
-    if not page.wait_for("!Veld.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"
+    if not page.wait_for("!veldTest.storage.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"
                          f".trim().split(/\\s+/).map(Number).slice(0, 3).join() === '{','.join(map(str, wanted))}'",
                          5):
         raise Failure(f"the changed settings were not saved: {settings(page, '/saved/VELDRAKE.CFG')}")
-    sound = page.evaluate("[Veld.audio ? Veld.audio.state : 'none', Veld.audioHeard, "
+    sound = page.evaluate("[veldTest.sound.state, veldTest.sound.heard, "
                           "document.getElementById('sound').textContent]")
     log(f"sound: audio {sound[0]}, ticks from the audio clock: {sound[1]}; the page says {sound[2]!r}")
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/language.h"
 #include "tests/whole/run_rig.h"
 
 namespace veld::testing {
@@ -13,11 +14,21 @@ class CommandLine : public GameDirRig {};
 
 const std::string kPrograms[] = {"VELDOPEN", "VELDRAKE", "VELDFINI", "veld-run"};
 
+// --lang's codes as the usage writes them, from the list of languages.
+std::string LanguageCodes() {
+  std::string codes;
+  for (const LanguageRow& row : kLanguages)
+    codes += (codes.empty() ? "" : "|") + std::string(row.code);
+  return codes;
+}
+
 TEST_F(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   for (const std::string& program : kPrograms) {
     const RunOutcome help = RunProgram(program, {"--help"});
     EXPECT_EQ(help.status, 0) << program;
     EXPECT_TRUE(help.out.starts_with("usage: " + program + " [")) << program << ": " << help.out;
+    // The build read the list the programs parse --lang by.
+    EXPECT_NE(help.out.find("[--lang " + LanguageCodes() + "]"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "") << program;
     const RunOutcome version = RunProgram(program, {"--version", "--bogus"});
     EXPECT_EQ(version.status, 0) << program;

@@ -1,11 +1,13 @@
-// Playing in English: every catalogue entry fills the cells of its Japanese
-// text, and a whole game in English shows the Japanese game's screens with
-// only the translated texts changed.
+// The catalogues, whose every text has a Shift-JIS form and fills the cells
+// of the original's text in every language; and playing in English: a whole
+// game shows the Japanese game's screens with only the translated texts
+// changed.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/program_screens.h"
@@ -25,18 +27,26 @@ namespace fs = std::filesystem;
 
 // --- The catalogues ----------------------------------------------------------
 
-// One entry of any catalogue, as the tests read it.
+// One entry of any catalogue, as the tests read it: its text in each
+// language, as written (UTF-8) and as shown (Shift-JIS).
 struct Entry {
-  std::string japanese;  // Shift-JIS
-  std::string english;
+  std::array<std::string, kLanguageCount> utf8;
+  std::array<std::string, kLanguageCount> sjis;
   int room;
-  std::string english_utf8;
+  const std::string& In(Language language) const { return sjis[static_cast<size_t>(language)]; }
 };
 
 template <class Id, size_t N>
 void AddEntries(const Catalogue<Id, N>& catalogue, std::vector<Entry>& out) {
-  for (const CatalogueEntry<Id>& e : catalogue)
-    out.push_back({Sjis(e.japanese), Sjis(e.english), e.room, e.english});
+  for (const CatalogueEntry<Id>& e : catalogue) {
+    Entry& entry = out.emplace_back();
+    entry.room = e.room;
+    for (const LanguageRow& row : kLanguages) {
+      const size_t i = static_cast<size_t>(row.language);
+      entry.utf8[i] = e.text[row.language];
+      entry.sjis[i] = Sjis(entry.utf8[i]);
+    }
+  }
 }
 
 const std::vector<Entry>& AllEntries() {
@@ -81,22 +91,51 @@ std::string FirstForeign(const std::string& sjis) {
   return "";
 }
 
-TEST(Catalogues, EveryEnglishTextFillsTheCellsOfItsJapaneseTextInPlainEnglish) {
-  for (const Entry& e : AllEntries()) {
-    const std::string shown = Utf8(e.japanese) + " / " + Utf8(e.english);
-    EXPECT_GE(Cells(e.english), Cells(e.japanese)) << shown;
-    EXPECT_LE(Cells(e.english), Cells(e.japanese) + e.room) << shown;
-    EXPECT_EQ(FirstForeign(e.english), "") << shown;
-    // Every character has a Shift-JIS form: nothing became "?".
-    EXPECT_EQ(Utf8(e.english), e.english_utf8) << shown;
+// The first character the conversion to Shift-JIS replaces with "?" (one a
+// byte), for code page 932 has no form of it; empty when there is none. No
+// Shift-JIS character but "?" holds the byte "?".
+std::string FirstWithoutShiftJis(std::string_view utf8) {
+  for (size_t i = 0, n = 1; i < utf8.size(); i += n) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    n = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view c = utf8.substr(i, n);
+    if (c != "?" && Sjis(c).find('?') != std::string::npos) return std::string(c);
   }
+  return "";
+}
+
+TEST(Catalogues, EveryTextInEveryLanguageHasAShiftJisFormThatReadsBackAsWritten) {
+  EXPECT_EQ(FirstWithoutShiftJis("Crème brûlée?"), "è");  // the check finds one
+  for (const Entry& e : AllEntries())
+    for (const LanguageRow& row : kLanguages) {
+      const std::string& utf8 = e.utf8[static_cast<size_t>(row.language)];
+      EXPECT_EQ(FirstWithoutShiftJis(utf8), "") << row.name << ": " << utf8;
+      EXPECT_EQ(Utf8(e.In(row.language)), utf8) << row.name;
+    }
+}
+
+TEST(Catalogues, EveryTranslationFillsTheCellsOfTheOriginalText) {
+  for (const Entry& e : AllEntries()) {
+    const std::string& original = e.In(kOriginalLanguage);
+    for (const LanguageRow& row : kLanguages) {
+      const std::string& text = e.In(row.language);
+      const std::string shown = Utf8(original) + " / " + std::string(row.code) + ": " + Utf8(text);
+      EXPECT_GE(Cells(text), Cells(original)) << shown;
+      EXPECT_LE(Cells(text), Cells(original) + e.room) << shown;
+    }
+  }
+}
+
+TEST(Catalogues, EveryEnglishTextIsPlainEnglish) {
+  for (const Entry& e : AllEntries())
+    EXPECT_EQ(FirstForeign(e.In(Language::English)), "") << Utf8(e.In(Language::English));
 }
 
 // A text that may use the cells after it must still cover, in English, all
 // of what its Japanese text covered: a shorter one would leave old letters.
 TEST(Catalogues, TheWeaponNamesShareOneWidthSoEachCoversTheLast) {
-  for (Language language : {Language::Japanese, Language::English}) {
-    const GameTexts& texts = TextsIn(kGameCatalogue, language);
+  for (const LanguageRow& row : kLanguages) {
+    const GameTexts& texts = TextsIn(kGameCatalogue, row.language);
     EXPECT_EQ(texts[GameText::Shotgun].size(), texts[GameText::MachineGun].size());
     EXPECT_EQ(texts[GameText::Shotgun].size(), texts[GameText::RocketGun].size());
   }
@@ -156,9 +195,11 @@ std::string CompareRow(const Layer& ja, const Layer& en, int row) {
   const std::string jr = RowBytes(ja, row), er = RowBytes(en, row);
   std::array<bool, Screen::kColumns> translated{};
   for (const Entry& e : AllEntries()) {
-    if (e.japanese == e.english) continue;
+    const std::string& japanese = e.In(Language::Japanese);
+    const std::string& english = e.In(Language::English);
+    if (japanese == english) continue;
     size_t jl = 0, el = 0;
-    const std::string jt = Trim(e.japanese, &jl), et = Trim(e.english, &el);
+    const std::string jt = Trim(japanese, &jl), et = Trim(english, &el);
     if (jt.empty()) continue;
     for (size_t p = jr.find(jt); p != std::string::npos; p = jr.find(jt, p + 1)) {
       if (p < jl || ja[(row - 1) * Screen::kColumns + p].part == 2) continue;
@@ -166,8 +207,8 @@ std::string CompareRow(const Layer& ja, const Layer& en, int row) {
       if (er.compare(start + el, et.size(), et) != 0)
         return "no \"" + Utf8(et) + "\" at column " + std::to_string(start + el + 1);
       const size_t end =
-          std::min<size_t>(Screen::kColumns, start + std::max(e.japanese.size(), e.english.size()));
-      for (size_t c = start + e.japanese.size(); c < end; ++c)
+          std::min<size_t>(Screen::kColumns, start + std::max(japanese.size(), english.size()));
+      for (size_t c = start + japanese.size(); c < end; ++c)
         if (jr[c] != ' ') return "\"" + Utf8(et) + "\" covers column " + std::to_string(c + 1);
       for (size_t c = start; c < end; ++c) translated[c] = true;
     }
@@ -225,7 +266,7 @@ struct LanguageRun {
 };
 
 LanguageRun PlayIn(Language language) {
-  test::TempDir dir(language == Language::English ? "english" : "japanese");
+  test::TempDir dir(RowOf(language).name);
   for (const fs::directory_entry& e : fs::directory_iterator(VELD_GAME_DIR)) {
     const std::string name = e.path().filename().string();
     if (name.starts_with("VELDPIC") || name == "VELDRAKE.BGM" || name == "VELDRAKE.DAT")

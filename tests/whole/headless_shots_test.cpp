@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/errors.h"
-#include "platform/host/headless.h"
-#include "platform/host/headless_shots.h"
+#include "platform/host/headless/headless.h"
+#include "platform/host/headless/headless_shots.h"
 #include "platform/platform.h"
 #include "tests/support/temp_dir.h"
 #include "tests/whole/picture.h"

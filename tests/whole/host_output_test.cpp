@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/png.h"
-#include "platform/host/text_output.h"
+#include "platform/host/common/png.h"
+#include "platform/host/common/text_output.h"
 #include "platform/screen.h"
 #include "platform/sjis.h"
 #include "tests/support/temp_dir.h"

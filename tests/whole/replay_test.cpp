@@ -19,8 +19,8 @@
 
 #include "apps/programs.h"
 #include "platform/compose.h"
-#include "platform/host/headless.h"
-#include "platform/host/text_output.h"
+#include "platform/host/common/text_output.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "tests/support/replay_checkpoint.h"

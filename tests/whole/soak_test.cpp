@@ -18,7 +18,7 @@
 #include <string>
 
 #include "apps/programs.h"
-#include "platform/host/headless.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/shell.h"
 #include "tests/support/temp_dir.h"

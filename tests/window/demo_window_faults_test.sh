@@ -8,27 +8,8 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 game=$(realpath "$1")
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-program=""
-cleanup() {
-  [ -n "$program" ] && kill -KILL "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=":$(cat "$work/display")" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
-# As in the window's demo test: the system libraries leak a little at exit.
+here=$(dirname "$0")
+. "$here/virtual_display.sh"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 mkdir "$work/tmp"
 export TMPDIR=$work/tmp
@@ -36,17 +17,6 @@ fails=0
 fail() {
   echo "FAIL: $*"
   fails=$((fails + 1))
-}
-
-window=""
-wait_window() {
-  window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name VELDRAKE 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  sleep 0.5
 }
 
 # Starts a window program in the background; its pid in $program.

@@ -16,8 +16,8 @@
 #include "game/core/game.h"
 #include "platform/compose.h"
 #include "platform/errors.h"
-#include "platform/host/headless.h"
-#include "platform/host/png.h"
+#include "platform/host/common/png.h"
+#include "platform/host/headless/headless.h"
 #include "platform/platform.h"
 #include "platform/sjis.h"
 

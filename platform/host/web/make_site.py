@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Assembles the page a web server needs into one folder (emptied first):
 the given files, each compressible one beside its gzip form (for servers
-that send a pre-compressed file); the page's script and the service worker
-get the cache version made from the files' contents, so a new build
-replaces what a browser has cached, the page the bytes its loading bar
-counts and the service worker the list of the files it keeps offline.
+that send a pre-compressed file); the page's build constants (veld-build.js)
+and the service worker get the cache version made from the files'
+contents, so a new build replaces what a browser has cached, the page the
+bytes its loading bar counts and the programs' languages (from LANGUAGES, a
+JSON file), and the service worker the list of the files it keeps offline
+(every file given, the page's modules among them).
 
-    make_site.py OUT_DIR FILE...
+    make_site.py OUT_DIR LANGUAGES FILE...
 """
 
 import gzip
 import hashlib
+import json
 import os
 import shutil
 import sys
@@ -18,7 +21,7 @@ import sys
 # Files worth compressing; PNG pictures are compressed already.
 COMPRESSED = (".html", ".css", ".js", ".wasm", ".data", ".webmanifest")
 WORKER = "veld-sw.js"
-PAGE = "veld-page.js"
+BUILD = "veld-build.js"  # what the build writes into the page
 LOADED = ("veld.wasm", "veld.data")  # what the page's loading bar counts
 
 
@@ -50,17 +53,21 @@ def write_worker(out, names, build):
         f.write(text)
 
 
-def write_page(out, build):
+def write_build(out, build, languages):
     total = sum(os.path.getsize(os.path.join(out, n)) for n in LOADED)
-    path = os.path.join(out, PAGE)
-    with open(path) as f:
+    path = os.path.join(out, BUILD)
+    with open(path, encoding="utf-8") as f:
         text = f.read()
     text = text.replace("'@LOAD_BYTES@'", str(total)).replace("'@VERSION@'", f"'{build}'")
-    with open(path, "w") as f:
+    for key in ("LANGUAGES", "OTHER_LANGUAGE"):
+        text = text.replace(f"'@{key}@'", json.dumps(languages[key], ensure_ascii=False))
+    with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
 
-def main(out, files):
+def main(out, languages, files):
+    with open(languages, encoding="utf-8") as f:
+        languages = json.load(f)
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
@@ -70,7 +77,7 @@ def main(out, files):
         shutil.copyfile(path, os.path.join(out, name))
         names.append(name)
     build = version(out, names)  # of every file as it came, templates included
-    write_page(out, build)
+    write_build(out, build, languages)
     write_worker(out, names, build)
     for name in names:
         if name.endswith(COMPRESSED):
@@ -79,6 +86,6 @@ def main(out, files):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         sys.exit(__doc__)
-    sys.exit(main(sys.argv[1], sys.argv[2:]))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3:]))

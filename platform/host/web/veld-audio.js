@@ -6,6 +6,7 @@
 class VeldVoice extends AudioWorkletProcessor {
   constructor() {
     super();
+    /** @type {Float32Array[]} */
     this.slices = [];
     this.at = 0;        // next sample of the first slice
     this.starved = 0;
@@ -16,7 +17,8 @@ class VeldVoice extends AudioWorkletProcessor {
     };
   }
 
-  process(inputs, outputs) {
+  /** @param {Float32Array[][]} _inputs @param {Float32Array[][]} outputs */
+  process(_inputs, outputs) {
     const out = outputs[0][0];
     let i = 0;
     while (i < out.length && this.slices.length) {

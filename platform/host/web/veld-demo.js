@@ -7,132 +7,141 @@
 // says how it went: played to its end with the checksums it found equal,
 // or the line where it diverged (FILE:LINE: ...); "Back to the game"
 // reloads the page.
-'use strict';
+import { element, say } from './veld-elements.js';
+import { letGoOfAll } from './veld-keys.js';
+import { firstInput, isRunning } from './veld-lifecycle.js';
+import { veld } from './veld-module.js';
+import { wake } from './veld-waits.js';
 
-var VeldDemo = {
-  MAX_BYTES: 256 * 1024 * 1024,  // as natively: a larger file is not a demo
-  playing: false,
-  saved: null,   // the name and text of the last demo saved (for tests)
-  result: null,  // how the last playback went: { message, outcome }
+const MAX_BYTES = 256 * 1024 * 1024;  // as natively: a larger file is not a demo
 
-  note: function(text, failed) {
-    var e = Veld.element('demo-note');
-    e.textContent = text;
-    e.classList.toggle('failed', !!failed);
-  },
+let playing = false;
+/** @type {{name: string, text: string}} */
+let saved = null;   // the last demo saved (for tests)
+/** @type {{message: string, outcome: number}} */
+let result = null;  // how the last playback went
 
-  // --- Saving ---------------------------------------------------------------
-  two: function(n) { return (n < 10 ? '0' : '') + n; },
+/** @param {string} text @param {boolean} [failed] */
+function note(text, failed) {
+  const e = element('demo-note');
+  e.textContent = text;
+  e.classList.toggle('failed', !!failed);
+}
 
-  fileName: function(when) {
-    var t = VeldDemo.two;
-    return 'veld-' + when.getFullYear() + t(when.getMonth() + 1) + t(when.getDate()) + '-' +
-           t(when.getHours()) + t(when.getMinutes()) + '.dem';
-  },
+// --- Saving ---------------------------------------------------------------
+/** @param {number} n */
+const two = (n) => (n < 10 ? '0' : '') + n;
 
-  save: function() {
-    if (!Veld.running) {
-      VeldDemo.note('The demo starts with the game: nothing to save yet.', true);
-      return;
-    }
-    var text = Veld.module.demoText();
-    if (!text) {
-      VeldDemo.note('No demo: the settings could not be read when the game started.', true);
-      return;
-    }
-    var name = VeldDemo.fileName(new Date());
-    var url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    var link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(url); }, 10000);
-    VeldDemo.saved = { name: name, text: text };
-    VeldDemo.note('Saved ' + name + (VeldDemo.playing ? '.' : ': the game since the page was loaded.'));
-  },
+/** @param {Date} when */
+const fileName = (when) => 'veld-' + when.getFullYear() + two(when.getMonth() + 1) + two(when.getDate()) +
+  '-' + two(when.getHours()) + two(when.getMinutes()) + '.dem';
 
-  // --- Playing --------------------------------------------------------------
-  playFile: function(file) {
-    if (!file) return;
-    if (!Veld.running) {
-      VeldDemo.note('A demo plays once the page has loaded.', true);
-      return;
-    }
-    if (file.size > VeldDemo.MAX_BYTES) {
-      VeldDemo.note(file.name + ': too large to be a demo', true);
-      return;
-    }
-    file.arrayBuffer().then(function(bytes) {
-      VeldDemo.play(file.name, new Uint8Array(bytes));
-    }, function() {
-      VeldDemo.note(file.name + ': cannot be read', true);
-    });
-  },
+function save() {
+  if (!isRunning()) {
+    note('The demo starts with the game: nothing to save yet.', true);
+    return;
+  }
+  const text = veld.demoText();
+  if (!text) {
+    note('No demo: the settings could not be read when the game started.', true);
+    return;
+  }
+  const name = fileName(new Date());
+  const url = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+  saved = { name, text };
+  note('Saved ' + name + (playing ? '.' : ': the game since the page was loaded.'));
+}
 
-  play: function(name, bytes) {
-    Veld.firstInput();
-    Veld.letGoOfAll();
-    VeldDemo.playing = true;
-    VeldDemo.result = null;
-    Veld.element('demo-stop').hidden = false;
-    VeldDemo.note('Playing ' + name + '… (Esc stops it)');
-    Veld.say('sound', 'Sound: off while a demo plays.');
-    Veld.module.playDemo(name, bytes);
-    Veld.wake();
-  },
+// --- Playing --------------------------------------------------------------
+/** @param {File} file */
+function playFile(file) {
+  if (!file) return;
+  if (!isRunning()) {
+    note('A demo plays once the page has loaded.', true);
+    return;
+  }
+  if (file.size > MAX_BYTES) {
+    note(file.name + ': too large to be a demo', true);
+    return;
+  }
+  file.arrayBuffer().then((bytes) => play(file.name, new Uint8Array(bytes)),
+                          () => note(file.name + ': cannot be read', true));
+}
 
-  stop: function() {
-    if (!VeldDemo.playing) return;
-    Veld.module.stopDemo();
-    Veld.wake();
-  },
+/** @param {string} name @param {Uint8Array} bytes */
+function play(name, bytes) {
+  firstInput();
+  letGoOfAll();
+  playing = true;
+  result = null;
+  element('demo-stop').hidden = false;
+  note('Playing ' + name + '… (Esc stops it)');
+  say('sound', 'Sound: off while a demo plays.');
+  veld.playDemo(name, bytes);
+  wake();
+}
 
-  // The module's word at the end of a playback (web_library.js): outcome
-  // 1 played to its end, 0 diverged or unplayable, 2 stopped.
-  done: function(message, outcome) {
-    VeldDemo.playing = false;
-    VeldDemo.result = { message: message, outcome: outcome };
-    Veld.element('demo-stop').hidden = true;
-    VeldDemo.note(message, outcome === 0);
-    Veld.element('demo-back').hidden = false;
-  },
+function stop() {
+  if (!playing) return;
+  veld.stopDemo();
+  wake();
+}
 
-  // --- Start ----------------------------------------------------------------
-  hasFiles: function(e) {
-    return e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0;
-  },
+// The module's word at the end of a playback (web_library.js): outcome
+// 1 played to its end, 0 diverged or unplayable, 2 stopped.
+/** @param {string} message @param {number} outcome */
+export function done(message, outcome) {
+  playing = false;
+  result = { message, outcome };
+  element('demo-stop').hidden = true;
+  note(message, outcome === 0);
+  element('demo-back').hidden = false;
+}
 
-  start: function() {
-    Veld.element('demo-save').addEventListener('click', VeldDemo.save);
-    var input = Veld.element('demo-file');
-    input.addEventListener('change', function() {
-      var file = input.files[0];
-      input.value = '';
-      VeldDemo.playFile(file);
-    });
-    Veld.element('demo-stop').addEventListener('click', VeldDemo.stop);
-    Veld.element('demo-back').addEventListener('click', function() { location.reload(); });
-    document.addEventListener('dragover', function(e) {
-      if (!VeldDemo.hasFiles(e)) return;
-      e.preventDefault();
-      document.body.classList.add('dropping');
-    });
-    document.addEventListener('dragleave', function() { document.body.classList.remove('dropping'); });
-    document.addEventListener('drop', function(e) {
-      document.body.classList.remove('dropping');
-      if (!VeldDemo.hasFiles(e)) return;
-      e.preventDefault();
-      VeldDemo.playFile(e.dataTransfer.files[0]);
-    });
-    // Esc is the browser's key, but not while a demo plays.
-    document.addEventListener('keydown', function(e) {
-      if (!VeldDemo.playing || e.key !== 'Escape') return;
-      e.preventDefault();
-      VeldDemo.stop();
-    }, true);
-  },
+// --- Start ----------------------------------------------------------------
+/** @param {DragEvent} e */
+const hasFiles = (e) => e.dataTransfer && Array.from(e.dataTransfer.types).includes('Files');
+
+export function setUp() {
+  element('demo-save').addEventListener('click', save);
+  const input = /** @type {HTMLInputElement} */ (element('demo-file'));
+  input.addEventListener('change', () => {
+    const file = input.files[0];
+    input.value = '';
+    playFile(file);
+  });
+  element('demo-stop').addEventListener('click', stop);
+  element('demo-back').addEventListener('click', () => location.reload());
+  document.addEventListener('dragover', (e) => {
+    if (!hasFiles(e)) return;
+    e.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', (e) => {
+    document.body.classList.remove('dropping');
+    if (!hasFiles(e)) return;
+    e.preventDefault();
+    playFile(e.dataTransfer.files[0]);
+  });
+  // Esc is the browser's key, but not while a demo plays.
+  document.addEventListener('keydown', (e) => {
+    if (!playing || e.key !== 'Escape') return;
+    e.preventDefault();
+    stop();
+  }, true);
+}
+
+// For tests: the last demo saved and how the last playback went.
+export const probe = {
+  get saved() { return saved; },
+  get result() { return result; },
+  set result(value) { result = value; },
 };
-
-VeldDemo.start();

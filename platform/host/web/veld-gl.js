@@ -2,150 +2,175 @@
 // pixel) in a texture, its 24 colours in another, and a fragment shader
 // that looks each pixel's colour up while the card draws the picture at the
 // canvas's size (a whole multiple: each index pixel a square of the same
-// colour). Only the rows that changed are uploaded. veld-page.js uses it
-// where WebGL runs on a graphics card, and draws on a 2D canvas otherwise or
-// when the context is lost.
-'use strict';
+// colour). Only the rows that changed are uploaded. The display
+// (veld-display.js) uses it where WebGL runs on a graphics card, and draws
+// on a 2D canvas otherwise or when the context is lost.
 
-var VeldGL = {
-  WIDTH: 640,
-  HEIGHT: 400,
-  COLOURS: 24,
+const WIDTH = 640;
+const HEIGHT = 400;
+const COLOURS = 24;
 
-  VERTEX: [
-    'attribute vec2 corner;',
-    'varying highp vec2 at;',
-    'void main() {',
-    '  at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;',
-    '  gl_Position = vec4(corner, 0.0, 1.0);',
-    '}'].join('\n'),
+const VERTEX = `
+attribute vec2 corner;
+varying highp vec2 at;
+void main() {
+  at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}`;
 
-  // Indices are bytes n / 255; the colours' texture is 32 texels wide.
-  FRAGMENT: [
-    'precision highp float;',
-    'uniform sampler2D indices;',
-    'uniform sampler2D colours;',
-    'varying highp vec2 at;',
-    'void main() {',
-    '  float index = floor(texture2D(indices, at).r * 255.0 + 0.5);',
-    '  gl_FragColor = texture2D(colours, vec2((index + 0.5) / 32.0, 0.5));',
-    '}'].join('\n'),
+// Indices are bytes n / 255; the colours' texture is 32 texels wide.
+const FRAGMENT = `
+precision highp float;
+uniform sampler2D indices;
+uniform sampler2D colours;
+varying highp vec2 at;
+void main() {
+  float index = floor(texture2D(indices, at).r * 255.0 + 0.5);
+  gl_FragColor = texture2D(colours, vec2((index + 0.5) / 32.0, 0.5));
+}`;
 
-  // The renderers that draw in software: there a 2D canvas costs less.
-  SOFTWARE: /swiftshader|llvmpipe|softpipe|software|basic render/i,
+// The renderers that draw in software: there a 2D canvas costs less.
+const SOFTWARE = /swiftshader|llvmpipe|softpipe|software|basic render/i;
 
-  // A context on the canvas, or null when WebGL is missing, its shaders
-  // fail, or (unless `anyRenderer`) it draws in software. The renderer is
-  // asked on a canvas of its own: a canvas that once had a WebGL context
-  // can never have a 2D one.
-  start: function(canvas, anyRenderer) {
-    var options = { alpha: false, antialias: false, depth: false, stencil: false,
+/**
+ * @typedef {object} Drawing  a context with the picture's program and textures
+ * @property {WebGLRenderingContext} gl
+ * @property {WebGLProgram} program
+ * @property {WebGLTexture} indices
+ * @property {WebGLTexture} colours
+ */
+
+/**
+ * @param {HTMLCanvasElement} c
+ * @param {WebGLContextAttributes} options
+ * @returns {WebGLRenderingContext}
+ */
+function context(c, options) {
+  try {
+    return c.getContext('webgl', options);
+  } catch (err) {
+    return null;
+  }
+}
+
+// A context on the canvas, or null when WebGL is missing, its shaders
+// fail, or (unless `anyRenderer`) it draws in software. The renderer is
+// asked on a canvas of its own: a canvas that once had a WebGL context
+// can never have a 2D one.
+/** @param {HTMLCanvasElement} canvas @param {boolean} anyRenderer @returns {Drawing} */
+export function start(canvas, anyRenderer) {
+  const options = { alpha: false, antialias: false, depth: false, stencil: false,
                     premultipliedAlpha: false, preserveDrawingBuffer: false,
                     failIfMajorPerformanceCaveat: !anyRenderer };
-    var context = function(c) {
-      try {
-        return c.getContext('webgl', options);
-      } catch (err) {
-        return null;
-      }
-    };
-    if (!anyRenderer) {
-      var trial = context(document.createElement('canvas'));
-      if (!trial || VeldGL.SOFTWARE.test(VeldGL.renderer(trial))) return null;
-      var lose = trial.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-    }
-    var gl = context(canvas);
-    if (!gl) return null;
-    var program = VeldGL.program(gl);
-    if (!program) return null;
-    var g = { gl: gl, program: program };
-    gl.useProgram(program);
-    var corners = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, corners);
-    gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-    var corner = gl.getAttribLocation(program, 'corner');
-    gl.enableVertexAttribArray(corner);
-    gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
-    gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-    g.indices = VeldGL.texture(gl, 0, gl.LUMINANCE, VeldGL.WIDTH, VeldGL.HEIGHT);
-    g.colours = VeldGL.texture(gl, 1, gl.RGBA, 32, 1);
-    gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
-    gl.uniform1i(gl.getUniformLocation(program, 'colours'), 1);
-    return g;
-  },
+  if (!anyRenderer) {
+    const trial = context(document.createElement('canvas'), options);
+    if (!trial || SOFTWARE.test(renderer(trial))) return null;
+    const lose = trial.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+  }
+  const gl = context(canvas, options);
+  if (!gl) return null;
+  const program = link(gl);
+  if (!program) return null;
+  gl.useProgram(program);
+  const corners = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, corners);
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
+  const corner = gl.getAttribLocation(program, 'corner');
+  gl.enableVertexAttribArray(corner);
+  gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+  gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
+  const g = { gl, program, indices: texture(gl, 0, gl.LUMINANCE, WIDTH, HEIGHT),
+              colours: texture(gl, 1, gl.RGBA, 32, 1) };
+  gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
+  gl.uniform1i(gl.getUniformLocation(program, 'colours'), 1);
+  return g;
+}
 
-  renderer: function(gl) {
-    var info = gl.getExtension('WEBGL_debug_renderer_info');
-    return String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-  },
+/** @param {WebGLRenderingContext} gl */
+export function renderer(gl) {
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  return String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+}
 
-  program: function(gl) {
-    var shader = function(kind, text) {
-      var s = gl.createShader(kind);
-      gl.shaderSource(s, text);
-      gl.compileShader(s);
-      return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
-    };
-    var v = shader(gl.VERTEX_SHADER, VeldGL.VERTEX);
-    var f = shader(gl.FRAGMENT_SHADER, VeldGL.FRAGMENT);
-    if (!v || !f) return null;
-    var p = gl.createProgram();
-    gl.attachShader(p, v);
-    gl.attachShader(p, f);
-    gl.linkProgram(p);
-    return gl.getProgramParameter(p, gl.LINK_STATUS) ? p : null;
-  },
+/** @param {WebGLRenderingContext} gl */
+function link(gl) {
+  /** @param {number} kind @param {string} text */
+  const shader = (kind, text) => {
+    const s = gl.createShader(kind);
+    gl.shaderSource(s, text);
+    gl.compileShader(s);
+    return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
+  };
+  const v = shader(gl.VERTEX_SHADER, VERTEX);
+  const f = shader(gl.FRAGMENT_SHADER, FRAGMENT);
+  if (!v || !f) return null;
+  const p = gl.createProgram();
+  gl.attachShader(p, v);
+  gl.attachShader(p, f);
+  gl.linkProgram(p);
+  return gl.getProgramParameter(p, gl.LINK_STATUS) ? p : null;
+}
 
-  // Nearest texels only: an index is never blended with its neighbour.
-  texture: function(gl, unit, format, width, height) {
-    var t = gl.createTexture();
-    gl.activeTexture(gl.TEXTURE0 + unit);
-    gl.bindTexture(gl.TEXTURE_2D, t);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
-    gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
-    gl.texImage2D(gl.TEXTURE_2D, 0, format, width, height, 0, format, gl.UNSIGNED_BYTE, null);
-    return t;
-  },
+// Nearest texels only: an index is never blended with its neighbour.
+/**
+ * @param {WebGLRenderingContext} gl @param {number} unit @param {number} format
+ * @param {number} width @param {number} height
+ */
+function texture(gl, unit, format, width, height) {
+  const t = gl.createTexture();
+  gl.activeTexture(gl.TEXTURE0 + unit);
+  gl.bindTexture(gl.TEXTURE_2D, t);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, gl.NEAREST);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  gl.texImage2D(gl.TEXTURE_2D, 0, format, width, height, 0, format, gl.UNSIGNED_BYTE, null);
+  return t;
+}
 
-  // The rows y to y + h of the indices (a view of all 640 x 400 bytes),
-  // and the colours (24 words whose bytes are R, G, B, A) when given.
-  upload: function(g, indices, y, h, colours) {
-    var gl = g.gl;
-    if (h > 0) {
-      gl.activeTexture(gl.TEXTURE0);
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, VeldGL.WIDTH, h, gl.LUMINANCE, gl.UNSIGNED_BYTE,
-                       indices.subarray(y * VeldGL.WIDTH, (y + h) * VeldGL.WIDTH));
-    }
-    if (colours) {
-      gl.activeTexture(gl.TEXTURE1);
-      gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, VeldGL.COLOURS, 1, gl.RGBA, gl.UNSIGNED_BYTE, colours);
-    }
-  },
+// The rows y to y + h of the indices (a view of all 640 x 400 bytes),
+// and the colours (24 words whose bytes are R, G, B, A) when given.
+/**
+ * @param {Drawing} g @param {Uint8Array} indices @param {number} y @param {number} h
+ * @param {Uint8Array} [colours]
+ */
+export function upload(g, indices, y, h, colours) {
+  const gl = g.gl;
+  if (h > 0) {
+    gl.activeTexture(gl.TEXTURE0);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, y, WIDTH, h, gl.LUMINANCE, gl.UNSIGNED_BYTE,
+                     indices.subarray(y * WIDTH, (y + h) * WIDTH));
+  }
+  if (colours) {
+    gl.activeTexture(gl.TEXTURE1);
+    gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, COLOURS, 1, gl.RGBA, gl.UNSIGNED_BYTE, colours);
+  }
+}
 
-  // The whole picture at the canvas's size.
-  draw: function(g) {
-    var gl = g.gl;
-    gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
-    gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-  },
+// The whole picture at the canvas's size.
+/** @param {Drawing} g */
+export function draw(g) {
+  const gl = g.gl;
+  gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+  gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+}
 
-  // The FNV-1a hash of the canvas's red, green and blue, rows from the top
-  // (for tests: the browser test computes the same on a 2D canvas). Draws
-  // first, as a WebGL canvas keeps its pixels only until it is shown.
-  hash: function(g) {
-    var gl = g.gl;
-    VeldGL.draw(g);
-    var w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
-    var d = new Uint8Array(w * h * 4);
-    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, d);
-    var hash = 2166136261;
-    for (var y = h - 1; y >= 0; --y) {
-      for (var i = y * w * 4, end = i + w * 4; i < end; i += 4)
-        hash = Math.imul(hash ^ d[i] ^ (d[i + 1] << 8) ^ (d[i + 2] << 16), 16777619);
-    }
-    return hash >>> 0;
-  },
-};
+// The FNV-1a hash of the canvas's red, green and blue, rows from the top
+// (for tests: the browser test computes the same on a 2D canvas). Draws
+// first, as a WebGL canvas keeps its pixels only until it is shown.
+/** @param {Drawing} g */
+export function hash(g) {
+  const gl = g.gl;
+  draw(g);
+  const w = gl.drawingBufferWidth;
+  const h = gl.drawingBufferHeight;
+  const d = new Uint8Array(w * h * 4);
+  gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, d);
+  let value = 2166136261;
+  for (let y = h - 1; y >= 0; --y) {
+    for (let i = y * w * 4, end = i + w * 4; i < end; i += 4)
+      value = Math.imul(value ^ d[i] ^ (d[i + 1] << 8) ^ (d[i + 2] << 16), 16777619);
+  }
+  return value >>> 0;
+}

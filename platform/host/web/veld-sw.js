@@ -6,32 +6,25 @@
 // cache; the old one is deleted once the new one is in place.
 'use strict';
 
-var VERSION = '@VERSION@';
-var FILES = ['@FILES@'];
-var CACHE = 'veldrake-' + VERSION;
+const VERSION = '@VERSION@';
+const FILES = ['@FILES@'];
+const CACHE = 'veldrake-' + VERSION;
+const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
 
-self.addEventListener('install', function(e) {
-  e.waitUntil(caches.open(CACHE).then(function(cache) {
-    return Promise.all(FILES.map(function(name) {
-      return cache.match(name).then(function(kept) { return kept || cache.add(name); });
-    }));
-  }).then(function() { return self.skipWaiting(); }));
+worker.addEventListener('install', (e) => {
+  e.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((name) =>
+    cache.match(name).then((kept) => (kept ? null : cache.add(name)))))).then(() => worker.skipWaiting()));
 });
 
-self.addEventListener('activate', function(e) {
-  e.waitUntil(caches.keys().then(function(names) {
-    return Promise.all(names.filter(function(n) {
-      return n.indexOf('veldrake-') === 0 && n !== CACHE;
-    }).map(function(n) { return caches.delete(n); }));
-  }).then(function() { return self.clients.claim(); }));
+worker.addEventListener('activate', (e) => {
+  e.waitUntil(caches.keys().then((names) => Promise.all(names
+    .filter((n) => n.startsWith('veldrake-') && n !== CACHE)
+    .map((n) => caches.delete(n)))).then(() => worker.clients.claim()));
 });
 
-self.addEventListener('fetch', function(e) {
-  var request = e.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  e.respondWith(caches.open(CACHE).then(function(cache) {
-    return cache.match(request, { ignoreSearch: true }).then(function(kept) {
-      return kept || fetch(request);
-    });
-  }));
+worker.addEventListener('fetch', (e) => {
+  const request = e.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== worker.location.origin) return;
+  e.respondWith(caches.open(CACHE).then((cache) =>
+    cache.match(request, { ignoreSearch: true }).then((kept) => kept || fetch(request))));
 });

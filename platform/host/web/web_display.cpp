@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "platform/host/picture_box.h"
+#include "platform/host/common/picture_box.h"
 #include "platform/host/web/web_page.h"
 
 namespace veld {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/compose.h"
-#include "platform/host/picture_box.h"
+#include "platform/host/common/picture_box.h"
 #include "platform/screen.h"
 
 namespace veld {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/host/text_output.h"
-#include "platform/host/time_of_day.h"
+#include "platform/host/common/text_output.h"
+#include "platform/host/common/time_of_day.h"
 #include "platform/host/web/web_keys.h"
 #include "platform/host/web/web_page.h"
 #include "platform/platform.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/host/refresh_schedule.h"
+#include "platform/host/common/refresh_schedule.h"
 #include "platform/host/web/web_display.h"
 #include "platform/host/web/web_store.h"
 #include "platform/host/web/web_ticker.h"

@@ -1,6 +1,6 @@
 #include "platform/host/web/web_keys.h"
 
-#include "platform/host/key_map.h"
+#include "platform/host/common/key_map.h"
 
 namespace veld {
 namespace {

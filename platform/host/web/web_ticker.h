@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/host/ticked_voice.h"
+#include "platform/host/common/ticked_voice.h"
 
 namespace veld {
 

@@ -1,0 +1,109 @@
+// The module's files: the module and its data come with a progress bar;
+// then veld.js starts them (it fetches nothing itself). Once the page runs,
+// the service worker (veld-sw.js) keeps its files offline, in a cache named
+// after the build; the module and the data go into that cache from this
+// load first, so they are not fetched twice.
+import { LOAD_BYTES, VERSION } from './veld-build.js';
+import { element, say } from './veld-elements.js';
+
+// What the loading bar counts, with the types the offline cache keeps them as.
+const LOADED = [
+  { name: 'veld.wasm', type: 'application/wasm' },
+  { name: 'veld.data', type: 'application/octet-stream' },
+];
+
+let loaded = 0;        // bytes so far
+/** @type {ArrayBuffer} */
+let dataPackage = null;
+/** @type {ArrayBuffer[]} */
+let fetched = null;    // what was fetched, until the offline cache has it
+
+// Fetches both, hands them to the module's settings and starts veld.js.
+/** @param {any} module  the module's settings (Module), which veld.js reads */
+export function load(module) {
+  module.getPreloadedPackage = takeDataPackage;
+  Promise.all(LOADED.map((part) => fetchCounted(part.name))).then((parts) => {
+    module.wasmBinary = parts[0];
+    dataPackage = parts[1];
+    fetched = parts;
+    say('loading-text', 'Starting…');
+    const script = document.createElement('script');
+    script.src = 'veld.js';
+    script.onerror = () => failed('veld.js');
+    document.body.appendChild(script);
+  }).catch((err) => failed(err && err.message ? err.message : String(err)));
+}
+
+// The data package the page has fetched already, with its progress.
+function takeDataPackage() {
+  const data = dataPackage;
+  dataPackage = null;
+  return data;
+}
+
+// The runtime is up.
+export function done() {
+  element('loading').hidden = true;
+}
+
+/** @param {string} name @returns {Promise<ArrayBuffer>} */
+function fetchCounted(name) {
+  return fetch(name).then((response) => {
+    if (!response.ok) throw new Error(name + ': ' + response.status);
+    if (!response.body || !response.body.getReader) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    /** @type {Uint8Array[]} */
+    const chunks = [];
+    let size = 0;
+    /** @returns {Promise<ArrayBuffer>} */
+    const next = () => reader.read().then((step) => {
+      if (step.done) return joined(chunks, size);
+      chunks.push(step.value);
+      size += step.value.length;
+      progress(step.value.length);
+      return next();
+    });
+    return next();
+  });
+}
+
+/** @param {Uint8Array[]} chunks @param {number} size */
+function joined(chunks, size) {
+  const all = new Uint8Array(size);
+  let at = 0;
+  chunks.forEach((c) => {
+    all.set(c, at);
+    at += c.length;
+  });
+  return all.buffer;
+}
+
+/** @param {number} bytes */
+function progress(bytes) {
+  loaded += bytes;
+  const total = Number(LOAD_BYTES) || loaded;
+  const bar = /** @type {HTMLProgressElement} */ (element('progress'));
+  bar.max = total;
+  bar.value = Math.min(loaded, total);
+  say('loading-text', 'Loading ' + Math.round(loaded / 1024) + ' of ' + Math.round(total / 1024) + ' KB');
+}
+
+/** @param {string} what */
+function failed(what) {
+  say('overlay-title', 'The game could not be loaded');
+  say('overlay-note', what + '. Reload the page to try again.');
+  element('loading').hidden = true;
+}
+
+// The programs run: the service worker keeps the page's files from now on.
+export function keepOffline() {
+  const parts = fetched;
+  fetched = null;
+  if (!('serviceWorker' in navigator) || !window.isSecureContext || !window.caches) return;
+  const register = () => navigator.serviceWorker.register('veld-sw.js');
+  caches.open('veldrake-' + VERSION).then((cache) => Promise.all(LOADED.map((part, i) =>
+    cache.match(part.name).then((kept) => {
+      if (kept || !parts) return null;
+      return cache.put(part.name, new Response(parts[i], { headers: { 'Content-Type': part.type } }));
+    })))).then(register, register).catch(() => {});
+}
