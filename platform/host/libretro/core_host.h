@@ -14,9 +14,9 @@
 
 #include "platform/demo/demo_player.h"
 #include "platform/host.h"
-#include "platform/host/libretro/frame_baton.h"
 #include "platform/host/common/picture_state.h"
 #include "platform/host/common/voice.h"
+#include "platform/host/libretro/frame_baton.h"
 #include "platform/screen.h"
 
 namespace veld {
