@@ -3,8 +3,9 @@
 // through the palette with the text layer over it). Programs never see a host.
 //
 // Start here to add a host. The headless host (platform/host/headless.*) is
-// the smallest complete one and the template; the window host (sdl*) and the
-// browser host (web/) are the real ones. A host's duties:
+// the smallest complete one and the template; the window host (sdl*), the
+// browser host (web/) and the libretro core (libretro/, virtual time handed
+// on a frame at a time) are the real ones. A host's duties:
 //
 // * The play tick. Call Music::Tick 600 times a second of the host's clock,
 //   never from "now plus a delay": count ticks in the samples the audio
