@@ -8,8 +8,14 @@
 #include "platform/errors.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/common_interface_defs.h>
 #define VELD_FIBER_SWITCHES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELD_FIBER_SWITCHES 1
+#endif
+#endif
+#ifdef VELD_FIBER_SWITCHES
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace veld {
