@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/demo_session.h"
 #include "apps/game_dir.h"
@@ -312,6 +313,14 @@ void PresentFrame() {
   frame.sound.clear();
 }
 
+// Without a run (it could not start) the frontend still gets its frame.
+void PresentSilence() {
+  static const std::vector<int16_t> silence(2 * veld::CoreHost::kSamplesPerFrame, 0);
+  video_cb(nullptr, veld::Screen::kWidth, veld::Screen::kHeight,
+           veld::Screen::kWidth * sizeof(uint32_t));
+  audio_batch_cb(silence.data(), veld::CoreHost::kSamplesPerFrame);
+}
+
 void CheckOptions() {
   bool updated = false;
   if (!environ_cb(RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE, &updated) || !updated) return;
@@ -418,9 +427,9 @@ RETRO_API void retro_run(void) {
   CheckOptions();
   ReadInputs();
   ++core->frames;
-  if (!core->session && !StartSession()) return;
-  if (core->session->Ended()) FollowEnd();
-  if (core->session && !core->session->Ended()) core->session->RunFrame();
+  if (core->session && core->session->Ended()) FollowEnd();
+  if (!core->session && !StartSession()) return PresentSilence();
+  if (!core->session->Ended()) core->session->RunFrame();
   PresentFrame();
 }
 

@@ -93,6 +93,17 @@ TEST_F(Core, ADemoAsContentPlaysToItsEndOrSaysWhyNot) {
   std::string native;
   EXPECT_EQ(DemoFile::Open(dir_ / "cut.dem", native), nullptr);
   EXPECT_NE(frontend_.Log().find(native), std::string::npos) << frontend_.Log();
+  // So is a playback that differs from its recording, once it does.
+  dir_.Put("odd.dem",
+           "VELDDEMO 1\nclock 10:00:00.00\nconfig 13 0 4 0\nstart VELDOPEN\n"
+           "1t*5\nscreen 0 0000000000000000\nend ended 0000000000000000\n");
+  ASSERT_TRUE(frontend_.Load(dir_ / "odd.dem"));
+  frontend_.Frames(2);
+  EXPECT_NE(frontend_.Log().find((dir_ / "odd.dem").string() +
+                                 ":6: playback diverged at 0.01 s of machine time: the screen at 0 "
+                                 "s differs from the recording's (no checksum had been reached)"),
+            std::string::npos)
+      << frontend_.Log();
 }
 
 // The same inputs frame by frame: walking and shooting on floor 1.
