@@ -74,12 +74,17 @@ BENCHMARK(BM_CoreFrame)->Unit(benchmark::kMicrosecond);
 
 constexpr uint64_t kFrames = 3000;
 
+// The seconds of one frame.
+benchmark::Counter PerFrame() {
+  return benchmark::Counter(
+      static_cast<double>(kFrames),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_CoreFrames(benchmark::State& state) {
   GameFolder folder;
   for (auto _ : state) Played(folder.dir.Path(), kFrames);
-  state.counters["frame_us"] = benchmark::Counter(
-      static_cast<double>(kFrames) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = PerFrame();
 }
 BENCHMARK(BM_CoreFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -106,9 +111,7 @@ void BM_HeadlessFrames(benchmark::State& state) {
     platform.system.SetDirectory(folder.dir.Path());
     RunShell(platform, AllPrograms(), "VELDOPEN");
   }
-  state.counters["frame_us"] = benchmark::Counter(
-      static_cast<double>(kFrames) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = PerFrame();
 }
 BENCHMARK(BM_HeadlessFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
