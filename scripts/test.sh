@@ -11,7 +11,7 @@
 # optimised tests'; a failed build shows its output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh --tests
 cmake --preset release
 cmake --preset asan
 asan_log=build-asan/build.log

@@ -13,7 +13,7 @@ set -euo pipefail
 src=$1 native=$2 build=$3
 for tool in aarch64-linux-gnu-g++ aarch64-linux-gnu-objdump qemu-aarch64; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
+    echo "skipped: needs $tool (scripts/install-deps.sh --tests installs it)"
     exit 77
   fi
 done

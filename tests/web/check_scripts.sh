@@ -10,7 +10,7 @@ set -euo pipefail
 web="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 if ! command -v tsc >/dev/null; then
-  echo "SKIPPED: no tsc here (scripts/install-deps.sh installs node-typescript)"
+  echo "SKIPPED: no tsc here (scripts/install-deps.sh --tests installs node-typescript)"
   exit 77
 fi
 check() {

@@ -8,7 +8,7 @@
 #   [window_tools="TOOL..."] [window_screen=WxH] . virtual_display.sh
 for tool in Xvfb xdotool ${window_tools:-}; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: needs $tool (scripts/install-deps.sh installs it)"
+    echo "skipped: needs $tool (scripts/install-deps.sh --tests installs it)"
     exit 77
   fi
 done
