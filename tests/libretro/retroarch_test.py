@@ -4,7 +4,9 @@
 The raw frame RetroArch writes at the end of --max-frames (video_gpu_screenshot
 off) must be veld-run's picture at the same machine time: with no content, with
 a demo as content, and after a state that RetroArch saved (a UDP SAVE_STATE
-command) is loaded in a new run (savestate_auto_load).
+command) is loaded in a new run (savestate_auto_load). And keys typed on the
+virtual display (xdotool) reach the programs, as the demo inside a state
+shows.
 
 Usage: retroarch_test.py CORE INFO VELD_RUN DEMO. Exits 77 when RetroArch,
 xvfb-run or dbus-run-session is missing.
@@ -23,7 +25,7 @@ PORT = 55400 + os.getpid() % 500
 
 
 def need_tools():
-    for tool in ("retroarch", "xvfb-run", "dbus-run-session", "pngtopnm"):
+    for tool in ("retroarch", "xvfb-run", "Xvfb", "xdotool", "dbus-run-session", "pngtopnm"):
         if shutil.which(tool) is None:
             print(f"skipped: no {tool}")
             sys.exit(77)
@@ -111,10 +113,8 @@ def frames_of(state_file, rig):
     return round(float(re.search(r"([0-9.]+) machine s", line).group(1)) * 60)
 
 
-def save_state_over_udp(rig):
+def save_state_over_udp(rig, process):
     """Runs until a SAVE_STATE command has written the state, then quits."""
-    config = rig.config("save.cfg", {"network_cmd_enable": "true", "network_cmd_port": PORT})
-    process = rig.retroarch(config, ["--max-frames=1000000"], background=True)
     state = os.path.join(rig.root, "states", "VELDRAKE.state")
     udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     deadline = time.monotonic() + 60
@@ -129,6 +129,50 @@ def save_state_over_udp(rig):
         process.kill()
         process.wait()
     return state if os.path.exists(state) else None
+
+
+def commanded(rig, extra=None):
+    return rig.config("command.cfg", {"network_cmd_enable": "true", "network_cmd_port": PORT,
+                                      **(extra or {})})
+
+
+def typed_keys_reach_the_core(rig):
+    """SPACE starts the game and a held keypad 8 walks: the state's demo says so.
+
+    RetroArch keeps the keys it binds (SPACE among them) from a core until Game
+    Focus is on; Detect turns it on for a core that reads the keyboard."""
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+                             "800x600x24"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    display = ":" + xvfb.stdout.readline().decode().strip()
+    env = dict(os.environ, DISPLAY=display, HOME=rig.root)
+    try:
+        config = commanded(rig, {"input_auto_game_focus": "2"})
+        log = open(os.path.join(rig.root, "retroarch.log"), "a")
+        process = subprocess.Popen(["dbus-run-session", "--", "retroarch", "--config", config,
+                                    "-L", rig.core, "--max-frames=1000000"],
+                                   env=env, stdout=log, stderr=subprocess.STDOUT)
+        xdotool = lambda *args: subprocess.run(["xdotool", *args], env=env, check=False,
+                                               capture_output=True)
+        deadline = time.monotonic() + 30
+        while not xdotool("search", "--name", "RetroArch").stdout and time.monotonic() < deadline:
+            time.sleep(0.2)
+        time.sleep(1)
+        for key, held in (("space", 0.2), ("KP_8", 0.5)):
+            xdotool("keydown", key)
+            time.sleep(held)
+            xdotool("keyup", key)
+            time.sleep(1)
+        state = save_state_over_udp(rig, process)
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+    if state is None:
+        return failures.append("RetroArch saved no state after the keys")
+    demo = open(state, "rb").read()
+    for line, what in ((b"\nkey \\x20\n", "SPACE"), (b"\nrun VELDRAKE\n", "the game started"),
+                       (b"\nkey 8\n", "the keypad's 8"), (b"\nheld 8\n", "the held 8 repeated")):
+        if line not in demo:
+            failures.append(f"typed keys: the state's demo lacks {what}")
 
 
 def main():
@@ -146,7 +190,8 @@ def main():
                               f"--max-frames-ss-path={shot}", DEMO])
         same_picture("a demo, frame 600", shot, rig.shot(10, "--playdemo", DEMO))
 
-        state = save_state_over_udp(rig)
+        process = rig.retroarch(commanded(rig), ["--max-frames=1000000"], background=True)
+        state = save_state_over_udp(rig, process)
         if state is None:
             failures.append("RetroArch saved no state")
         else:
@@ -160,6 +205,8 @@ def main():
             frame = saved + 299
             same_picture(f"a state of frame {saved} loaded, frame {frame}", shot,
                          rig.shot(frame / 60, "--until", f"{frame / 60 + 1:.6f}", "VELDOPEN"))
+            os.remove(state)
+        typed_keys_reach_the_core(rig)
         for failure in failures:
             print(failure)
         return 1 if failures else 0
