@@ -8,11 +8,11 @@ namespace veld {
 // The inputs that repeat while held, like a held key.
 std::optional<HeldInputs::Held> HeldInputs::RepeatingInput(PadButton button) {
   switch (button) {
-    case PadButton::Up: return Held{Source::DpadUp, '8'};
-    case PadButton::Down: return Held{Source::DpadDown, '2'};
-    case PadButton::Left: return Held{Source::DpadLeft, '4'};
-    case PadButton::Right: return Held{Source::DpadRight, '6'};
-    case PadButton::A: return Held{Source::Fire, ' '};
+    case PadButton::Up: return Held{{Source::DpadUp}, "8"};
+    case PadButton::Down: return Held{{Source::DpadDown}, "2"};
+    case PadButton::Left: return Held{{Source::DpadLeft}, "4"};
+    case PadButton::Right: return Held{{Source::DpadRight}, "6"};
+    case PadButton::A: return Held{{Source::Fire}, " "};
     default: return std::nullopt;
   }
 }
@@ -23,8 +23,15 @@ std::string HeldInputs::Button(PadButton button, bool down, Time now) {
   if (button == PadButton::Back) return down ? "s" : "";
   std::optional<Held> input = RepeatingInput(button);
   if (!input) return "";
-  if (down) return Press(input->source, input->key, now);
+  if (down) return Press(input->source, std::move(input->key), now);
   Release(input->source, now);
+  return "";
+}
+
+std::string HeldInputs::Key(int id, std::string key, bool down, Time now) {
+  const Source source{Source::Key, id};
+  if (down && !key.empty()) return Press(source, std::move(key), now);
+  Release(source, now);
   return "";
 }
 
@@ -37,9 +44,9 @@ std::string HeldInputs::Axis(PadAxis axis, int value, Time now) {
     return "";
   char key = StickKey();
   if (key == stick_) return "";
-  if (stick_) Release(Source::Stick, now);
+  if (stick_) Release({Source::Stick}, now);
   stick_ = key;
-  return key ? Press(Source::Stick, key, now) : "";
+  return key ? Press({Source::Stick}, std::string(1, key), now) : "";
 }
 
 // The axis further from the centre decides; up is negative.
@@ -51,11 +58,11 @@ char HeldInputs::StickKey() const {
   return x_ < 0 ? '4' : '6';
 }
 
-std::string HeldInputs::Press(Source source, char key, Time now) {
+std::string HeldInputs::Press(Source source, std::string key, Time now) {
   std::erase_if(held_, [&](const Held& h) { return h.source == source; });
   held_.push_back({source, key});
   next_repeat_ = now + kRepeatDelay;
-  return std::string(1, key);
+  return key;
 }
 
 // Letting go of the repeating input hands the repeat to the one held before
@@ -72,7 +79,12 @@ std::string HeldInputs::Repeat(Time now) {
   if (held_.empty() || now < next_repeat_) return "";
   next_repeat_ += kRepeatInterval;
   if (next_repeat_ <= now) next_repeat_ = now + kRepeatInterval;
-  return std::string(1, held_.back().key);
+  return held_.back().key;
+}
+
+std::optional<HeldInputs::Time> HeldInputs::NextRepeat() const {
+  if (held_.empty()) return std::nullopt;
+  return next_repeat_;
 }
 
 }  // namespace veld

@@ -2,9 +2,10 @@
 // the d-pad or the left stick as the keypad's 8, 2, 4 and 6, button A as
 // space (fire), Start as p (pause) and Back as s (settings). A held direction
 // or A repeats like a held key, so the hold-to-move key mode walks while the
-// stick is held. A host turns its device's events into the buttons and
-// stick positions here, and delivers the keys that come back (a repeat as a
-// repeated key).
+// stick is held; so does any other key a host holds by an id (a touch
+// screen's buttons). A host turns its device's events into the buttons,
+// stick positions and held keys here, and delivers the keys that come back
+// (a repeat as a repeated key).
 #pragma once
 
 #include <chrono>
@@ -54,8 +55,14 @@ class HeldInputs {
   // The key a stick movement gives at once, when it points somewhere new;
   // `value` runs from -32768 to 32767, up and left negative.
   std::string Axis(PadAxis axis, int value, Time now);
+  // A key held by its id (a touch button): `key` at once when it goes down,
+  // then repeated like the other held inputs; releases give none.
+  std::string Key(int id, std::string key, bool down, Time now);
   // The key the held input repeats when its time has come ("" none).
   std::string Repeat(Time now);
+  // When Repeat next gives a key, if anything is held (a host's wait ends
+  // then).
+  std::optional<Time> NextRepeat() const;
   // Nothing is held any more (the controller went away).
   void ReleaseAll() {
     held_.clear();
@@ -64,13 +71,18 @@ class HeldInputs {
   }
 
  private:
-  enum class Source { DpadUp, DpadDown, DpadLeft, DpadRight, Stick, Fire };
+  // A held input: a controller's, or a key held by its id.
+  struct Source {
+    enum Kind { DpadUp, DpadDown, DpadLeft, DpadRight, Stick, Fire, Key } kind;
+    int id = 0;
+    bool operator==(const Source&) const = default;
+  };
   struct Held {
     Source source;
-    char key;
+    std::string key;
   };
   static std::optional<Held> RepeatingInput(PadButton button);
-  std::string Press(Source source, char key, Time now);
+  std::string Press(Source source, std::string key, Time now);
   void Release(Source source, Time now);
   char StickKey() const;
 
