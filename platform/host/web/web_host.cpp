@@ -206,7 +206,10 @@ bool WebHost::Deliver(std::string key) {
 }
 
 // A held input's repeat, marked as the keyboard's repeat of a held key.
+// The programs' key polls pump often: with nothing due this is one compare.
 void WebHost::RepeatIfDue(double now) {
+  std::optional<HeldInputs::Time> due = held_.NextRepeat();
+  if (!due || now < Ms(*due)) return;
   if (std::string key = held_.Repeat(HeldTime(now)); !key.empty())
     platform_->system.PushKey(std::move(key), true);
 }
