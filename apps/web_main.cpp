@@ -57,12 +57,42 @@ EMSCRIPTEN_KEEPALIVE char* veld_web_key_buffer() {
 }
 
 // A keydown on the page, from the key buffer: true when the programs take
-// it. `repeat` is non-zero for a repeat of a held key (the browser's, a
-// held touch button's or a controller's).
+// it. `repeat` is non-zero for the browser's repeat of a held key.
 EMSCRIPTEN_KEEPALIVE int veld_web_key_down(int repeat) {
   veld::WebHost* host = veld::WebHost::Current();
   const char* buffer = veld_web_key_buffer();
   return host && host->KeyDown(buffer, buffer + 64, repeat != 0) ? 1 : 0;
+}
+
+// A touch button held (non-zero) or let go, by its id, with the key it
+// gives in the key buffer's key: true when the programs get a key. It
+// repeats while held, as a controller's inputs do.
+EMSCRIPTEN_KEEPALIVE int veld_web_held_key(int id, int down) {
+  veld::WebHost* host = veld::WebHost::Current();
+  return host && host->HeldKey(id, veld_web_key_buffer(), down != 0) ? 1 : 0;
+}
+
+// A controller's button (a veld::PadButton) pressed (non-zero) or
+// released: true when the programs get a key.
+EMSCRIPTEN_KEEPALIVE int veld_web_pad_button(int button, int down) {
+  veld::WebHost* host = veld::WebHost::Current();
+  if (!host || button < 0 || button > static_cast<int>(veld::PadButton::Back)) return 0;
+  return host->Button(static_cast<veld::PadButton>(button), down != 0) ? 1 : 0;
+}
+
+// The left stick's axis (0 across, 1 up and down) at `value`, -32768 to
+// 32767 with up and left negative: true when the programs get a key.
+EMSCRIPTEN_KEEPALIVE int veld_web_pad_axis(int axis, int value) {
+  veld::WebHost* host = veld::WebHost::Current();
+  const veld::PadAxis which = axis == 0   ? veld::PadAxis::LeftX
+                              : axis == 1 ? veld::PadAxis::LeftY
+                                          : veld::PadAxis::Other;
+  return host && host->Axis(which, value) ? 1 : 0;
+}
+
+// Every held input is let go (the page went away, or a demo is to play).
+EMSCRIPTEN_KEEPALIVE void veld_web_let_go() {
+  if (veld::WebHost* host = veld::WebHost::Current()) host->LetGoOfAll();
 }
 
 // The page is hidden or has lost the focus (non-zero), or is back (zero).

@@ -1,10 +1,11 @@
-// A game controller's events as keys: which input gives which key, the
-// stick's dead zone, and the repeat of a held direction or fire button.
+// A game controller's events and keys held by an id as keys: which input
+// gives which key, the stick's dead zone, and the repeat of a held input.
 #include "platform/host/common/held_inputs.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,17 @@ using std::chrono::milliseconds;
 
 // One step of a script: at `ms`, an input (or none), then a repeat check.
 struct Step {
-  enum Kind { Down, Up, Axis, Wait } kind;
+  enum Kind { Down, Up, Axis, KeyDown, KeyUp, Wait } kind;
   int ms;
-  int input = 0;  // button or axis
+  int input = 0;  // button, axis or held key's id
   int value = 0;  // axis value
+  const char* key = "";
 };
 Step Down(int ms, int button) { return {Step::Down, ms, button}; }
 Step Up(int ms, int button) { return {Step::Up, ms, button}; }
 Step Move(int ms, int axis, int value) { return {Step::Axis, ms, axis, value}; }
+Step KeyDown(int ms, int id, const char* key) { return {Step::KeyDown, ms, id, 0, key}; }
+Step KeyUp(int ms, int id) { return {Step::KeyUp, ms, id}; }
 Step Wait(int ms) { return {Step::Wait, ms}; }
 
 struct Script {
@@ -40,6 +44,8 @@ std::string Play(const std::vector<Step>& steps) {
     if (s.kind == Step::Down) keys += pad.Button(static_cast<PadButton>(s.input), true, now);
     if (s.kind == Step::Up) keys += pad.Button(static_cast<PadButton>(s.input), false, now);
     if (s.kind == Step::Axis) keys += pad.Axis(static_cast<PadAxis>(s.input), s.value, now);
+    if (s.kind == Step::KeyDown) keys += pad.Key(s.input, s.key, true, now);
+    if (s.kind == Step::KeyUp) keys += pad.Key(s.input, "", false, now);
     keys += pad.Repeat(now);
   }
   return keys;
@@ -129,7 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"a second d-pad button takes over, and its release hands back",
                {Down(0, kUp), Down(50, kLeft), Wait(550), Up(560, kLeft), Wait(593), Up(600, kUp),
                 Wait(2000)},
-               "8448"}),
+               "8448"},
+        Script{"a key held by its id repeats like the other held inputs, until released",
+               {KeyDown(0, 1, "y"), Wait(500), Wait(533), KeyUp(540, 1), Wait(2000)},
+               "yyy"},
+        Script{"a held key and a controller's input hand the repeat back to each other",
+               {Down(0, kUp), KeyDown(100, 7, " "), Wait(600), KeyUp(610, 7), Wait(643),
+                KeyDown(700, 7, "p"), Up(710, kUp), Wait(1200)},
+               "8  8pp"},
+        Script{"held keys are told apart by their ids; a two-byte key repeats whole",
+               {KeyDown(0, 1, "\x82\xa0"), KeyDown(10, 2, "4"), KeyUp(20, 2), Wait(53)},
+               "\x82\xa0"
+               "4\x82\xa0"}),
     [](const ::testing::TestParamInfo<Script>& p) { return "Case" + std::to_string(p.index); });
 
 TEST(HeldInputs, ReleaseAllStopsTheRepeat) {
@@ -141,6 +158,21 @@ TEST(HeldInputs, ReleaseAllStopsTheRepeat) {
   EXPECT_EQ(pad.Repeat(t + milliseconds(5000)), "");
   // The stick counts from the centre again: pointing gives a key at once.
   EXPECT_EQ(pad.Axis(PadAxis::LeftX, 32767, t + milliseconds(5001)), "6");
+}
+
+// A host's wait ends when the next repeat is due: it must be the moment
+// Repeat gives the key, and there is none while nothing is held.
+TEST(HeldInputs, NextRepeatIsWhenRepeatGivesItsKey) {
+  HeldInputs pad;
+  HeldInputs::Time t{};
+  EXPECT_EQ(pad.NextRepeat(), std::nullopt);
+  pad.Key(3, "8", true, t);
+  ASSERT_EQ(pad.NextRepeat(), t + HeldInputs::kRepeatDelay);
+  EXPECT_EQ(pad.Repeat(*pad.NextRepeat() - milliseconds(1)), "");
+  EXPECT_EQ(pad.Repeat(*pad.NextRepeat()), "8");
+  EXPECT_EQ(pad.NextRepeat(), t + HeldInputs::kRepeatDelay + HeldInputs::kRepeatInterval);
+  pad.Key(3, "", false, t + milliseconds(600));
+  EXPECT_EQ(pad.NextRepeat(), std::nullopt);
 }
 
 }  // namespace

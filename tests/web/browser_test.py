@@ -967,6 +967,14 @@ def touch_key(page, name):
     tap(page, f"#pad [data-key='{name}'], #commands [data-key='{name}'], #digits [data-key='{name}']")
 
 
+def demo_keys(page):
+    """The keys the programs were handed so far, as [key, repeat], from the
+    page's recording of its run (a repeat is a held key there)."""
+    lines = page.evaluate("veldTest.module.demoText()").splitlines()
+    return [[line[4:], False] if line.startswith("key ") else [line[5:], True]
+            for line in lines if line.startswith(("key ", "held "))]
+
+
 def check_touch(page):
     """A phone: the touch controls are buttons with accessible names and
     data-key attributes; they start the title, answer the settings (digits
@@ -988,9 +996,7 @@ def check_touch(page):
     tap(page, "#digits-toggle")
     answer_settings(page, "120", press=lambda k: touch_key(page, k))  # wireframe, hold to move, fastest
     time.sleep(0.5)
-    page.evaluate("window.touchKeys = []; (() => { const key = veldTest.module.key; "
-                  "veldTest.module.key = (k, c, r) => { touchKeys.push([k, r]); return key(k, c, r); }; "
-                  "})(), 1")
+    before = len(demo_keys(page))
     x, y = button_centre(page, "#pad [data-key='8']")
     seen = set()
     page.touch("touchStart", x, y)
@@ -998,13 +1004,13 @@ def check_touch(page):
         time.sleep(0.15)
         seen.add(page.evaluate(CANVAS_HASH))
     page.touch("touchEnd")
-    sent = page.evaluate("touchKeys.length")
+    sent = len(demo_keys(page))
     time.sleep(0.4)
-    keys = page.evaluate("touchKeys")
+    keys = demo_keys(page)[before:]
     repeats = sum(1 for k, r in keys if k == "8" and r)
     if len(seen) < 4:
         raise Failure(f"holding the 8 button did not walk ({len(seen)} different pictures in 1.8 s)")
-    if keys[0] != ["8", False] or repeats < 20 or len(keys) != sent:
+    if keys[0] != ["8", False] or repeats < 20 or before + len(keys) != sent:
         raise Failure(f"the held 8 button did not repeat as a held key does, marked as repeats, "
                       f"and stop when let go: {keys}")
     log(f"touch: SPACE started the game, S 1 2 0 from the buttons and the digit drawer set "

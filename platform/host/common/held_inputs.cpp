@@ -54,7 +54,7 @@ std::string HeldInputs::Button(PadButton button, bool down, Time now) {
   if (down && digit) return std::string(1, digit);
   std::optional<Held> input = RepeatingInput(button);
   if (!input) return "";
-  if (down) return Press(input->source, input->key, now);
+  if (down) return Press(input->source, std::move(input->key), now);
   Release(input->source, now);
   return "";
 }
@@ -119,6 +119,11 @@ std::string HeldInputs::Repeat(Time now) {
   next_repeat_ += kRepeatInterval;
   if (next_repeat_ <= now) next_repeat_ = now + kRepeatInterval;
   return held_.back().key;
+}
+
+std::optional<HeldInputs::Time> HeldInputs::NextRepeat() const {
+  if (held_.empty()) return std::nullopt;
+  return next_repeat_;
 }
 
 }  // namespace veld

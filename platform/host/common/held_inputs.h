@@ -12,7 +12,9 @@
 // hold-to-move key mode walks while the stick is held; the letters, the
 // digits typed with L2 or R2 and the stop act once per press. A host turns
 // its device's events into the buttons and stick positions here, and
-// delivers the keys that come back (a repeat as a repeated key).
+// delivers the keys that come back (a repeat as a repeated key). Keys a
+// host holds by an id (a keyboard without a repeat of its own, a touch
+// screen's buttons) repeat the same way.
 #pragma once
 
 #include <chrono>
@@ -63,13 +65,16 @@ class HeldInputs {
   // The key a stick movement gives at once, when it points somewhere new;
   // `value` runs from -32768 to 32767, up and left negative.
   std::string Axis(PadAxis axis, int value, Time now);
-  // A keyboard key of a host whose keyboard has no repeat of its own: `id`
-  // names the key (the host's key code), `key` is its machine text. A held
-  // key repeats like a held button; a second press without a release (a
-  // repeat the device made after all) gives nothing.
+  // A key held by its id, for a host whose keyboard has no repeat of its
+  // own or for a touch screen's buttons: `id` names the key, `key` is its
+  // machine text. A held key repeats like a held button; a second press
+  // without a release (a repeat the device made after all) gives nothing.
   std::string Key(int id, std::string key, bool down, Time now);
   // The key the held input repeats when its time has come ("" none).
   std::string Repeat(Time now);
+  // When Repeat next gives a key, if anything is held (a host's wait ends
+  // then).
+  std::optional<Time> NextRepeat() const;
   // Nothing is held any more (the controller went away).
   void ReleaseAll() {
     held_.clear();

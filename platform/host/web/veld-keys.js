@@ -1,77 +1,81 @@
-// The keys on their way to the programs: kept until the programs run (a
-// repeat then means nothing), and the held inputs. Touch buttons and a
-// controller's d-pad, stick and A repeat while held, the last one pressed,
-// as a keyboard repeats its last key; the repeats are marked as repeats,
-// so the game's questions ignore them. Letting go hands the repeat back to
-// the input held before.
-import { hasEnded, isAway, isRunning } from './veld-lifecycle.js';
+// The inputs on their way to the module: kept until the programs run (a
+// repeat then means nothing), and then handed over at once. Keys come from
+// the keyboard; a controller's buttons and stick and the touch buttons go
+// to the module as they are, which holds them and repeats the last one
+// held as a keyboard repeats its last key.
+import { firstInput, hasEnded, isRunning } from './veld-lifecycle.js';
 import { veld } from './veld-module.js';
 import { wake } from './veld-waits.js';
 
-// Held inputs repeat as a keyboard's keys usually do: after half a second,
-// 30 times a second.
-const REPEAT_DELAY_MS = 500;
-const REPEAT_INTERVAL_MS = 33;
 const PENDING_MAX = 16;
 
-/** @type {Array<[string, string]>} */
-let pending = [];  // [key, code] pressed before the programs ran
-/** @type {Array<{source: string, key: string, code: string}>} */
-let holds = [];
-let repeatTimer = 0;
+/** @type {Array<() => boolean>} */
+let pending = [];  // inputs before the programs ran
+let pendingPresses = 0;
+/** @type {Array<number | null>} */
+let pendingAxes = [null, null];  // the stick's last position before they ran
+
+// An input for the module: a call that tells whether it ends the module's
+// wait. Before the programs run it waits with the others; of the presses
+// (not the releases, or a kept press could be held for ever) only the first
+// PENDING_MAX are kept.
+/** @param {() => boolean} call @param {boolean} press @returns {boolean} a key was given */
+function toModule(call, press) {
+  if (hasEnded()) return false;
+  if (!isRunning()) {
+    if (press && pendingPresses >= PENDING_MAX) return false;
+    if (press) ++pendingPresses;
+    pending.push(call);
+    return false;
+  }
+  if (!call()) return false;
+  wake();
+  return true;
+}
 
 /** @param {string} key @param {string} code @param {boolean} repeat */
 export function send(key, code, repeat) {
+  if (repeat && !isRunning()) return;
+  toModule(() => veld.key(key, code, repeat), true);
+}
+
+// The programs run: the inputs given meanwhile go to them.
+export function sendPending() {
+  const calls = pending;
+  const axes = pendingAxes;
+  pending = [];
+  pendingPresses = 0;
+  pendingAxes = [null, null];
+  calls.forEach((call) => toModule(call, false));
+  axes.forEach((value, axis) => { if (value !== null) padAxis(axis, value); });
+}
+
+// A touch button's key (a keydown's `key`), held down or let go by its id.
+/** @param {number} id @param {string} key @param {boolean} down */
+export function holdKey(id, key, down) {
+  toModule(() => veld.heldKey(id, key, down), down);
+}
+
+// A controller's button, by its place (PadButton in held_inputs.h).
+/** @param {number} button @param {boolean} down */
+export function padButton(button, down) {
+  toModule(() => veld.padButton(button, down), down);
+}
+
+// The left stick's axis (0 across, 1 up and down), -32768 to 32767; a
+// stick that points somewhere new is an input of the player's. Before the
+// programs run only its last position counts (a resting stick may waver).
+/** @param {number} axis @param {number} value */
+export function padAxis(axis, value) {
   if (hasEnded()) return;
   if (!isRunning()) {
-    if (!repeat && pending.length < PENDING_MAX) pending.push([key, code]);
+    pendingAxes[axis] = value;
     return;
   }
-  if (veld.key(key, code, repeat)) wake();
-}
-
-// The programs run: the keys pressed meanwhile go to them.
-export function sendPending() {
-  const keys = pending;
-  pending = [];
-  keys.forEach(([key, code]) => send(key, code, false));
-}
-
-/** @param {string} source @param {string} key @param {string} code */
-export function hold(source, key, code) {
-  holds = holds.filter((h) => h.source !== source);
-  holds.push({ source, key, code });
-  send(key, code, false);
-  repeatIn(REPEAT_DELAY_MS);
-}
-
-/** @param {string} source */
-export function letGo(source) {
-  const last = holds[holds.length - 1];
-  holds = holds.filter((h) => h.source !== source);
-  if (!holds.length) clearTimeout(repeatTimer);
-  else if (last && last.source === source) repeatIn(REPEAT_INTERVAL_MS);
-}
-
-// Every input whose source starts so (a controller's, say).
-/** @param {string} prefix */
-export function letGoOfSources(prefix) {
-  holds.filter((h) => h.source.startsWith(prefix)).forEach((h) => letGo(h.source));
+  if (toModule(() => veld.padAxis(axis, value), false)) firstInput();
 }
 
 export function letGoOfAll() {
-  holds = [];
-  clearTimeout(repeatTimer);
+  if (veld) veld.letGo();
   document.querySelectorAll('#touch .held').forEach((b) => b.classList.remove('held'));
-}
-
-/** @param {number} ms */
-function repeatIn(ms) {
-  clearTimeout(repeatTimer);
-  repeatTimer = window.setTimeout(() => {
-    const last = holds[holds.length - 1];
-    if (!last || isAway()) return;
-    send(last.key, last.code, true);
-    repeatIn(REPEAT_INTERVAL_MS);
-  }, ms);
 }

@@ -6,6 +6,13 @@
  * @typedef {object} VeldCalls
  * @property {(key: string, code: string, repeat: boolean) => boolean} key
  *   a keydown; true when it ends the module's wait
+ * @property {(id: number, key: string, down: boolean) => boolean} heldKey
+ *   a key held by an id (a touch button) or let go; true when it ends the wait
+ * @property {(button: number, down: boolean) => boolean} padButton
+ *   a controller's button (PadButton in held_inputs.h); true when it ends the wait
+ * @property {(axis: number, value: number) => boolean} padAxis
+ *   the left stick's axis (0 across, 1 up and down), -32768 to 32767
+ * @property {() => void} letGo  nothing is held any more
  * @property {(slice: Float32Array) => void} fill  the next slice of the voice
  * @property {() => boolean} playing  music plays
  * @property {(on: boolean) => void} suspend  the machine stands still, or goes on

@@ -1,16 +1,18 @@
-// Game controllers, mapped as the window host maps the standard layout:
-// the d-pad or the left stick is 8/2/4/6, A is SPACE, Start is P, Back is
-// S. The d-pad, the stick and A repeat while held. The stick points once it
-// leaves a quarter of its travel and stops below a fifth.
-import { hold, letGo, letGoOfSources, send } from './veld-keys.js';
+// Game controllers of the standard layout, read at every animation frame
+// while one is connected. Their buttons, by where they sit, and the left
+// stick go to the module as they change, which maps them to keys and
+// repeats the held ones as the window host does (held_inputs.h).
+import { padAxis, padButton } from './veld-keys.js';
 import { comeBack, firstInput, isAway } from './veld-lifecycle.js';
 
-/** @type {Record<string, string>} */
-const REPEATING = { 12: '8', 13: '2', 14: '4', 15: '6', 0: ' ' };
-/** @type {Record<string, string>} */
-const ONCE = { 9: 'p', 8: 's' };
-const STICK_ON = 0.25;
-const STICK_OFF = 0.2;
+// The standard layout's button indices as PadButton numbers (held_inputs.h):
+// Up, Down, Left, Right, A, B, X, Y, L, R, L2, R2, L3, R3, Start, Back.
+/** @type {Record<number, number>} */
+const PAD_BUTTONS = {
+  12: 0, 13: 1, 14: 2, 15: 3, 0: 4, 1: 5, 2: 6, 3: 7, 4: 8, 5: 9, 6: 10, 7: 11, 10: 12, 11: 13,
+  9: 14, 8: 15,
+};
+const STICK_AXES = 2;  // the left stick's across and up and down
 
 // Chromium polls controllers in its browser process, 60 times a second,
 // for as long as the page listens for them (or has once asked
@@ -22,7 +24,7 @@ const STICK_OFF = 0.2;
 const LOOK_MS = 500;
 const LOOK_EVERY_MS = 2000;
 
-/** @type {Record<number, {buttons: boolean[], stick: string}>} */
+/** @type {Record<number, {buttons: boolean[], axes: number[]}>} */
 const pads = {};      // what each controller held at its last reading
 let readLoop = 0;
 let lookTimer = 0;
@@ -105,58 +107,36 @@ function readAll() {
 
 /** @param {Gamepad} pad */
 function read(pad) {
-  const was = pads[pad.index] || { buttons: [], stick: '' };
-  const now = { buttons: pad.buttons.map((b) => b.pressed), stick: stickKey(pad, was.stick) };
-  /** @param {number | string} i */
-  const pressed = (i) => now.buttons[+i] && !was.buttons[+i];
-  /** @param {number | string} i */
-  const released = (i) => !now.buttons[+i] && was.buttons[+i];
+  const was = pads[pad.index] || { buttons: [], axes: [] };
+  const now = { buttons: pad.buttons.map((b) => b.pressed), axes: stick(pad) };
   pads[pad.index] = now;
-  const fresh = now.buttons.some((_, i) => pressed(i));
+  const changed = now.buttons.map((down, i) => down !== !!was.buttons[i]);
+  const fresh = now.buttons.some((down, i) => down && changed[i]);
   if (fresh && isAway()) return comeBack();
   if (fresh) firstInput();
-  Object.keys(REPEATING).forEach((i) => {
-    const source = 'pad' + pad.index + ':' + i;
-    const [key, code] = keyOf(REPEATING[i]);
-    if (pressed(i)) hold(source, key, code);
-    else if (released(i)) letGo(source);
+  changed.forEach((yes, i) => {
+    if (yes && i in PAD_BUTTONS) padButton(PAD_BUTTONS[i], now.buttons[i]);
   });
-  Object.keys(ONCE).forEach((i) => {
-    const [key, code] = keyOf(ONCE[i]);
-    if (pressed(i)) send(key, code, false);
-  });
-  if (now.stick !== was.stick) {
-    const source = 'pad' + pad.index + ':stick';
-    if (was.stick) letGo(source);
-    if (now.stick) {
-      const [key, code] = keyOf(now.stick);
-      firstInput();
-      hold(source, key, code);
-    }
-  }
+  now.axes.forEach((value, axis) => { if (value !== was.axes[axis]) padAxis(axis, value); });
 }
 
-/** @param {string} ch @returns {[string, string]} */
-function keyOf(ch) {
-  if (ch === ' ') return [' ', 'Space'];
-  return /[0-9]/.test(ch) ? [ch, 'Numpad' + ch] : [ch, 'Key' + ch.toUpperCase()];
+// The left stick's position, -32768 to 32767 each way; up and left negative.
+/** @param {Gamepad} pad */
+function stick(pad) {
+  const axes = [];
+  for (let axis = 0; axis < STICK_AXES; ++axis)
+    axes.push(Math.max(-32768, Math.min(32767, Math.round((pad.axes[axis] || 0) * 32768))));
+  return axes;
 }
 
-// The axis further from the centre decides; up is negative.
-/** @param {Gamepad} pad @param {string} was */
-function stickKey(pad, was) {
-  const x = pad.axes[0] || 0;
-  const y = pad.axes[1] || 0;
-  const threshold = was ? STICK_OFF : STICK_ON;
-  if (Math.max(Math.abs(x), Math.abs(y)) < threshold) return '';
-  if (Math.abs(y) >= Math.abs(x)) return y < 0 ? '8' : '2';
-  return x < 0 ? '4' : '6';
-}
-
+// What the unplugged controller held is let go, or it would walk on alone.
 /** @param {number} index */
 function forget(index) {
-  letGoOfSources('pad' + index + ':');
+  const was = pads[index];
   delete pads[index];
+  if (!was) return;
+  was.buttons.forEach((down, i) => { if (down && i in PAD_BUTTONS) padButton(PAD_BUTTONS[i], false); });
+  was.axes.forEach((value, axis) => { if (value) padAxis(axis, 0); });
 }
 
 // For tests: what each controller held at its last reading.

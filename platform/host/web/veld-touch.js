@@ -1,10 +1,10 @@
 // The touch controls: a direction pad, SPACE, P, S, E, Y, N and a drawer of
-// digits, shown once the screen is a touch screen. A held button repeats as
-// a held key does; a button reached by Tab and pressed with Enter sends its
-// key once.
+// digits, shown once the screen is a touch screen. A button held goes to
+// the module as a key held by the button's id, which repeats it as a held
+// key; a button reached by Tab and pressed with Enter sends its key once.
 import { layout } from './veld-display.js';
 import { element } from './veld-elements.js';
-import { hold, letGo, send } from './veld-keys.js';
+import { holdKey, send } from './veld-keys.js';
 import { comeBack, firstInput, isAway } from './veld-lifecycle.js';
 
 let shown = false;
@@ -25,7 +25,7 @@ export function setUp() {
   document.addEventListener('touchstart', show, { passive: true });
   /** @type {NodeListOf<HTMLElement>} */
   const buttons = document.querySelectorAll('#touch [data-key]');
-  buttons.forEach(listen);
+  buttons.forEach((button, id) => listen(button, id));
   const toggle = element('digits-toggle');
   toggle.addEventListener('click', () => {
     const digits = element('digits');
@@ -35,12 +35,11 @@ export function setUp() {
   });
 }
 
-/** @param {HTMLElement} button */
-function listen(button) {
-  const source = 'touch:' + /** @type {HTMLElement} */ (button.parentNode).id + ':' + button.dataset.key;
-  button.addEventListener('pointerdown', (e) => down(e, button, source));
+/** @param {HTMLElement} button @param {number} id */
+function listen(button, id) {
+  button.addEventListener('pointerdown', (e) => down(e, button, id));
   ['pointerup', 'pointercancel', 'lostpointercapture'].forEach((type) => {
-    button.addEventListener(type, () => up(button, source));
+    button.addEventListener(type, () => up(button, id));
   });
   button.addEventListener('contextmenu', (e) => e.preventDefault());
   button.addEventListener('click', (e) => {
@@ -59,8 +58,8 @@ function show() {
   layout();
 }
 
-/** @param {PointerEvent} e @param {HTMLElement} button @param {string} source */
-function down(e, button, source) {
+/** @param {PointerEvent} e @param {HTMLElement} button @param {number} id */
+function down(e, button, id) {
   e.preventDefault();
   if (button.setPointerCapture) {
     try { button.setPointerCapture(e.pointerId); } catch (err) { /* a synthetic pointer */ }
@@ -68,13 +67,12 @@ function down(e, button, source) {
   if (isAway()) return comeBack();
   firstInput();
   button.classList.add('held');
-  const [key, code] = keyOf(button.dataset.key);
-  hold(source, key, code);
+  holdKey(id, keyOf(button.dataset.key)[0], true);
 }
 
-/** @param {HTMLElement} button @param {string} source */
-function up(button, source) {
+/** @param {HTMLElement} button @param {number} id */
+function up(button, id) {
   if (!button.classList.contains('held')) return;
   button.classList.remove('held');
-  letGo(source);
+  holdKey(id, '', false);
 }

@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/host/common/text_output.h"
 #include "platform/host/common/time_of_day.h"
@@ -24,6 +26,9 @@ constexpr double kSaveCheckMs = 250;
 constexpr double kIdleWaitMs = 50;
 
 double Now() { return emscripten_get_now(); }
+
+HeldInputs::Time HeldTime(double ms) { return HeldInputs::Time(std::llround(ms * 1000)); }
+double Ms(HeldInputs::Time t) { return static_cast<double>(t.count()) / 1000; }
 
 // The form of picture the page takes (see veld_web_indexed), which it may
 // choose before the host exists.
@@ -68,6 +73,7 @@ void WebHost::Pump() {
     platform_->system.PushKey(std::move(keys_.front().key), keys_.front().repeat);
     keys_.pop_front();
   }
+  RepeatIfDue(now);
   ticker_->CatchUp(now);
   AskForSoundIfDue(now);
   RefreshIfDue(now);
@@ -116,6 +122,8 @@ void WebHost::WaitTick() {
 WebHost::Wake WebHost::NextWake(double now) {
   bool timer_ticks = platform_->music.Playing() && !ticker_->FromAudio(now);
   double until = timer_ticks ? ticker_->NextWakeMs(now) : now + kIdleWaitMs;
+  if (std::optional<HeldInputs::Time> repeat = held_.NextRepeat())
+    until = std::min(until, Ms(*repeat));
   Screen& screen = platform_->screen;
   bool owed = screen.FlipUnshown() || display_.Stale(screen);
   if (owed && refresh_.NextMs() <= until) return {refresh_.NextMs(), true};
@@ -177,6 +185,33 @@ bool WebHost::KeyDown(std::string_view key, std::string_view code, bool repeat) 
   if (k.empty() || finished_) return !k.empty();
   keys_.push_back(PageKey{std::move(k), repeat});
   return true;
+}
+
+bool WebHost::Button(PadButton button, bool down) {
+  return Deliver(held_.Button(button, down, HeldTime(Now())));
+}
+
+bool WebHost::Axis(PadAxis axis, int value) {
+  return Deliver(held_.Axis(axis, value, HeldTime(Now())));
+}
+
+bool WebHost::HeldKey(int id, std::string_view key, bool down) {
+  return Deliver(held_.Key(id, WebKey(key, {}), down, HeldTime(Now())));
+}
+
+bool WebHost::Deliver(std::string key) {
+  if (key.empty() || finished_) return false;
+  keys_.push_back(PageKey{std::move(key), false});
+  return true;
+}
+
+// A held input's repeat, marked as the keyboard's repeat of a held key.
+// The programs' key polls pump often: with nothing due this is one compare.
+void WebHost::RepeatIfDue(double now) {
+  std::optional<HeldInputs::Time> due = held_.NextRepeat();
+  if (!due || now < Ms(*due)) return;
+  if (std::string key = held_.Repeat(HeldTime(now)); !key.empty())
+    platform_->system.PushKey(std::move(key), true);
 }
 
 bool WebHost::Playing() const { return platform_ && platform_->music.Playing(); }

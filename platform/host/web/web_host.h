@@ -1,10 +1,12 @@
 // The browser host: presents the machine on the page's canvas, refreshes
-// it at 60 Hz, feeds it the keys the page hands over, the page's clock and
-// the 600 Hz play tick, sounds its voice through an audio worklet, and keeps
-// VELDRAKE.CFG in the browser's storage. Every wait returns to the browser
-// until the next batch of ticks, a refresh the screen needs, a key or
-// audio that moved the music. A suspended host (a hidden or inactive page) gives no
-// ticks and no refreshes: the programs stand exactly where they were.
+// it at 60 Hz, feeds it the keys the page hands over (and those of the
+// controllers and touch buttons it holds, with their repeats), the page's
+// clock and the 600 Hz play tick, sounds its voice through an audio
+// worklet, and keeps VELDRAKE.CFG in the browser's storage. Every wait
+// returns to the browser until the next batch of ticks, a refresh the
+// screen needs, a held input's repeat, a key or audio that moved the music.
+// A suspended host (a hidden or inactive page) gives no ticks and no
+// refreshes: the programs stand exactly where they were.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/host/common/held_inputs.h"
 #include "platform/host/common/refresh_schedule.h"
 #include "platform/host/web/web_display.h"
 #include "platform/host/web/web_store.h"
@@ -44,6 +47,14 @@ class WebHost final : public Host {
   // The page's side, called between waits.
   // `repeat`: the browser's repeat of a held key (KeyboardEvent.repeat).
   bool KeyDown(std::string_view key, std::string_view code, bool repeat);
+  // Held inputs: a controller's button or stick axis, a touch button's key
+  // (a keydown's `key`) held by its id. True when the programs get a key;
+  // the repeats come from the waits.
+  bool Button(PadButton button, bool down);
+  bool Axis(PadAxis axis, int value);
+  bool HeldKey(int id, std::string_view key, bool down);
+  // Nothing is held any more (the page went away, a demo plays).
+  void LetGoOfAll() { held_.ReleaseAll(); }
   float* Fill(int samples);
   // Whether the music queue holds anything or a beep sounds.
   bool Playing() const;
@@ -74,6 +85,8 @@ class WebHost final : public Host {
 
  private:
   void RefreshIfDue(double now);
+  bool Deliver(std::string key);
+  void RepeatIfDue(double now);
   void RecordFrame(double now);
   // When the programs' wait ends, and whether that is the next refresh.
   struct Wake {
@@ -106,6 +119,7 @@ class WebHost final : public Host {
     bool repeat;
   };
   std::deque<PageKey> keys_;
+  HeldInputs held_;  // on the same clock as the ticks
   std::vector<float> samples_;
   std::string text_lines_;
   RefreshSchedule refresh_;

@@ -27,6 +27,16 @@
       stringToUTF8(code, buffer + 64, 64);
       return Module._veld_web_key_down(repeat ? 1 : 0) !== 0;
     },
+    // The held inputs, which the module repeats: a touch button's key by
+    // the button's id (through the key buffer too), a controller's button
+    // and stick; and letting go of them all.
+    heldKey: function(id, key, down) {
+      stringToUTF8(key, Module._veld_web_key_buffer(), 64);
+      return Module._veld_web_held_key(id, down ? 1 : 0) !== 0;
+    },
+    padButton: function(button, down) { return Module._veld_web_pad_button(button, down ? 1 : 0) !== 0; },
+    padAxis: function(axis, value) { return Module._veld_web_pad_axis(axis, value) !== 0; },
+    letGo: function() { Module._veld_web_let_go(); },
 
     fill: function(slice) {
       var at = Module._veld_web_fill(slice.length) >> 2;
