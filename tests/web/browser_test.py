@@ -45,12 +45,14 @@ installed here."""
 import argparse
 import base64
 import functools
+import http.client
 import http.server
 import json
 import os
 import random
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -87,7 +89,8 @@ BYTES_BEFORE = 1_646_922
 WEB_SOURCE = os.path.join(ROOT, "platform", "host", "web")
 PAGE_SCRIPTS = {n for n in os.listdir(WEB_SOURCE) if re.fullmatch(r"veld-.+\.js", n)}
 SITE_FILES = {"index.html", "veld.css", "veld.js", "veld.wasm", "veld.data", "veld.webmanifest",
-              "veld-192.png", "veld-384.png"} | PAGE_SCRIPTS
+              "veld-192.png", "veld-384.png", "_headers"} | PAGE_SCRIPTS
+SERVER_IDLE_SECONDS = 2  # the test's server closes idle connections sooner
 
 
 class Failure(Exception):
@@ -564,7 +567,8 @@ def check_aspect_toggle(page):
 # --- Serving and loading ----------------------------------------------------
 
 def fetch(url, gzip=True):
-    request = urllib.request.Request(url, headers={"Accept-Encoding": "gzip"} if gzip else {})
+    accept = gzip if isinstance(gzip, str) else "gzip" if gzip else None
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept} if accept else {})
     try:
         with urllib.request.urlopen(request) as r:
             return r.status, dict(r.headers), r.read()
@@ -589,11 +593,97 @@ def check_serving(base, site):
     if headers.get("Content-Encoding") or len(body) != os.path.getsize(os.path.join(site, "veld.wasm")):
         raise Failure("a browser that takes no gzip does not get the plain module")
     for name in ("CMakeCache.txt", "build.ninja", ".ninja_log", "game/VELDRAKE.CFG",
-                 "../CMakeCache.txt", "%2e%2e/CMakeCache.txt", "veld.wasm.gz", "test/replay.html"):
+                 "../CMakeCache.txt", "%2e%2e/CMakeCache.txt", "veld.wasm.gz", "test/replay.html", "_headers"):
         status, _, _ = fetch(f"{base}/{name}")
         if status != 404:
             raise Failure(f"the server sends {name} ({status}): only the page's files are its")
+    check_links_out(base, site)
+    check_accept_encoding(base)
+    check_site_headers(base, site)
+    check_connections(base)
     log("serving: the page's files with their types, gzip where taken, nothing of the build")
+
+
+def check_links_out(base, site):
+    """A link in the site folder to a file outside it is not served."""
+    outside = os.path.join(os.path.dirname(site), "outside.html")
+    with open(outside, "w") as f:
+        f.write("<p>not of the page</p>")
+    links = {"passwd.html": "/etc/passwd", "outside.html": outside}
+    try:
+        for name, target in links.items():
+            os.symlink(target, os.path.join(site, name))
+        served = [name for name in links if fetch(f"{base}/{name}")[0] != 404]
+    finally:
+        for name in links:
+            os.remove(os.path.join(site, name))
+        os.remove(outside)
+    if served:
+        raise Failure(f"the server follows links out of the site folder: {served}")
+
+
+ACCEPT_ENCODINGS = [  # Accept-Encoding, gzip sent
+    ("gzip", True), ("gzip;q=0", False), ("gzip; q=0.5, br", True), ("identity", False),
+    ("*", True), ("*;q=0", False), ("gzip;q=0, *", False), ("deflate, *;q=0.1", True),
+]
+
+
+def check_accept_encoding(base):
+    wrong = [(accept, zipped) for accept, zipped in ACCEPT_ENCODINGS
+             if (fetch(f"{base}/veld.css", accept)[1].get("Content-Encoding") == "gzip") != zipped]
+    if wrong:
+        raise Failure(f"Accept-Encoding not honoured (header, gzip wanted): {wrong}")
+
+
+def site_headers(site):
+    with open(os.path.join(site, "_headers")) as f:
+        return dict(line.strip().split(": ", 1) for line in f if line.startswith(" "))
+
+
+def check_site_headers(base, site):
+    """Every file carries the headers of _headers (no framing, no referrer,
+    no powers the page does not use), and the README's nginx lines say
+    the same."""
+    wanted = site_headers(site)
+    for part in ("frame-ancestors 'none'", "DENY", "Referrer-Policy", "Permissions-Policy"):
+        if part not in str(wanted):
+            raise Failure(f"_headers lacks {part}: {wanted}")
+    for name in ("index.html", "veld.wasm", "veld-192.png"):
+        headers = fetch(f"{base}/{name}")[1]
+        missing = {k: v for k, v in wanted.items() if headers.get(k) != v}
+        if missing:
+            raise Failure(f"{name} is sent without {missing}")
+    with open(os.path.join(ROOT, "README.md")) as f:
+        nginx = dict(re.findall(r'add_header ([\w-]+) "(.*)" always;', f.read()))
+    if nginx != wanted:
+        raise Failure(f"the README's nginx headers {nginx} are not those of _headers {wanted}")
+
+
+def check_connections(base):
+    """HTTP/1.1 with connections kept for the next request, and an idle
+    connection closed after the server's idle time."""
+    host, port = base.split("//")[1].split(":")
+    connection = http.client.HTTPConnection(host, int(port), timeout=10)
+    versions = []
+    for name in ("index.html", "veld.css"):
+        connection.request("GET", "/" + name)
+        response = connection.getresponse()
+        response.read()
+        versions.append(response.version)
+    kept = connection.sock is not None
+    connection.close()
+    if versions != [11, 11] or not kept:
+        raise Failure(f"the server speaks HTTP {versions} and kept the connection: {kept}")
+    idle = socket.create_connection((host, int(port)), timeout=10)
+    start = time.monotonic()
+    try:
+        closed = idle.recv(1) == b""
+    except socket.timeout:
+        closed = False
+    waited = time.monotonic() - start
+    idle.close()
+    if not closed or waited > SERVER_IDLE_SECONDS + 2:
+        raise Failure(f"an idle connection was not closed ({waited:.1f} s)")
 
 
 def check_policy(page, site):
@@ -1550,7 +1640,7 @@ def test(args):
         try:
             check_site_folder(site)
             reference = reference_title(native, folder)
-            server = web_server.serve(site, quiet=True)
+            server = web_server.serve(site, quiet=True, idle=SERVER_IDLE_SECONDS)
             base = f"http://127.0.0.1:{server.server_address[1]}"
             check_serving(base, site)
             tests_server = serve_tests(os.path.join(web, "test"))
