@@ -773,6 +773,41 @@ def check_kept_keys(page):
 
 # --- Away -------------------------------------------------------------------
 
+CONTROL_KEYS = [  # the control with the focus, its key, what the key does there
+    ("demo-save", (" ", "Space", 32, " "), "clicks.length === 1"),
+    ("keys summary", (" ", "Space", 32, " "), "document.getElementById('keys').open !== wasOpen"),
+    ("lang", ("ArrowDown", "ArrowDown", 40, None), "document.getElementById('lang').selectedIndex === 1"),
+]
+
+
+def check_control_keys(page):
+    """With the focus on one of the page's controls its keys are its own:
+    SPACE presses "Save demo" and folds the key table, ArrowDown changes
+    the language; the game gets none of them."""
+    page.evaluate("window.gameKeys = []; window.clicks = []; "
+                  "window.wasLang = document.getElementById('lang').value; (() => { const key = veldTest.module.key; "
+                  "window.gameKey = key; veldTest.module.key = (k, c, r) => { gameKeys.push(k); "
+                  "return key(k, c, r); }; document.getElementById('demo-save').addEventListener("
+                  "'click', e => { clicks.push(1); e.stopImmediatePropagation(); }, true); })(), 1")
+    wrong = []
+    for control, key, done in CONTROL_KEYS:
+        page.evaluate("window.wasOpen = document.getElementById('keys').open; "
+                      "document.getElementById('lang').selectedIndex = 0; "
+                      f"document.querySelector({json.dumps('#' + control)}).focus(), 1")
+        page.key(*key)
+        if not page.wait_for(done, 1) or page.evaluate("gameKeys.length"):
+            wrong.append((control, key[0], page.evaluate("gameKeys")))
+    page.evaluate("veldTest.module.key = gameKey; localStorage.removeItem('veld-lang'); "
+                  "document.getElementById('lang').value = wasLang; "
+                  "document.getElementById('keys').open = wasOpen; "
+                  "document.getElementById('screen').focus(), 1")
+    if wrong:
+        raise Failure(f"a control's keys went to the game or did nothing (control, key, the "
+                      f"game's keys): {wrong}")
+    log("the page's controls keep their keys: SPACE on Save demo and the key table, ArrowDown "
+        "on the language menu")
+
+
 def check_hidden(page, target_id, browser_target, cpu, seconds):
     """Another tab in front for `seconds` during play: the machine stands
     still (no frame, the same screen and text), costs next to nothing, and
@@ -1057,6 +1092,62 @@ def touch_key(page, name):
     tap(page, f"#pad [data-key='{name}'], #commands [data-key='{name}'], #digits [data-key='{name}']")
 
 
+TOUCH_SCREENS = [  # width, height: phones in portrait and landscape, a tablet
+    (390, 844), (844, 390), (932, 430), (667, 375), (568, 320), (1024, 768),
+]
+TOUCH_GEOMETRY = """(() => {
+  const box = (e) => { const r = e.getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2, l: r.left, t: r.top, r: r.right,
+            b: r.bottom, w: r.width, h: r.height}; };
+  const shown = (e) => e.offsetParent !== null;
+  const keys = Array.from(document.querySelectorAll('#touch [data-key]')).filter(shown);
+  const out = keys.filter(e => { const b = box(e);
+    return b.l < 0 || b.t < 0 || b.r > innerWidth || b.b > innerHeight; })
+    .map(e => e.parentNode.id + ':' + e.dataset.key);
+  const pad = {};
+  document.querySelectorAll('#pad [data-key]').forEach(e => { pad[e.dataset.key] = box(e); });
+  const small = Array.from(document.querySelectorAll('button, select, label.button, summary'))
+    .filter(shown).filter(e => { const b = box(e); return b.w < 44 || b.h < 44; })
+    .map(e => e.id || e.dataset.key || e.textContent.trim());
+  return {out, pad, small, shown: keys.length, wide: document.documentElement.scrollWidth > innerWidth,
+          view: [innerWidth, innerHeight]};
+})()"""
+
+
+def pad_faults(pad):
+    """The direction pad's rows are [. 8 .] [4 5 6] [1 2 3]."""
+    faults = []
+    for top, below in (("8", "5"), ("5", "2"), ("4", "1"), ("6", "3")):
+        if abs(pad[top]["x"] - pad[below]["x"]) > 1 or pad[top]["b"] > pad[below]["t"]:
+            faults.append(f"{top} not above {below}")
+    for left, right in (("4", "5"), ("5", "6"), ("1", "2"), ("2", "3")):
+        if abs(pad[left]["y"] - pad[right]["y"]) > 1 or pad[left]["r"] > pad[right]["l"]:
+            faults.append(f"{left} not left of {right}")
+    return faults
+
+
+def check_touch_screens(page):
+    """At every touch screen's size, with the digits' drawer shut and open,
+    every key's button lies inside the screen, the page is no wider, the
+    pad is in order and every control takes a finger (44 x 44 CSS px)."""
+    toggle = "document.getElementById('digits-toggle').click(), 1"
+    for width, height in TOUCH_SCREENS:
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=2, mobile=True)
+        for drawer in ("shut", "open"):
+            time.sleep(0.3)
+            g = page.evaluate(TOUCH_GEOMETRY)
+            faults = pad_faults(g["pad"])
+            if g["out"] or g["wide"] or faults or g["small"] or g["view"] != [width, height]:
+                raise Failure(f"touch at {width} x {height}, the digits {drawer}: buttons off the "
+                              f"screen {g['out']}, wider than the screen {g['wide']} "
+                              f"({g['view']}), the pad {faults}, too small {g['small']}")
+            page.evaluate(toggle)
+    log(f"touch screens: at {', '.join(f'{w} x {h}' for w, h in TOUCH_SCREENS)} every key's "
+        "button is on the screen (the digits shut and open), the pad in order, every control "
+        "44 x 44 or more")
+
+
 def check_touch(page):
     """A phone: the touch controls are buttons with accessible names and
     data-key attributes; they start the title, answer the settings (digits
@@ -1072,6 +1163,13 @@ def check_touch(page):
                          ".map(b => b.dataset.key)))")
     if unnamed or not {"8", "2", "4", "6", "1", "3", "SPACE", "P", "S", "E", "Y", "N", "0", "9"} <= set(keys):
         raise Failure(f"touch controls missing or without names: {keys}, unnamed {unnamed}")
+    words = page.evaluate("[document.getElementById('overlay-title').textContent, "
+                          "document.getElementById('sound').textContent]")
+    if not all("tap" in w.lower() and "click" not in w.lower() for w in words):
+        raise Failure(f"a touch screen is told {words}, not to tap")
+    check_touch_screens(page)
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
+              mobile=True)
     press_until(page, "SPACE", shows(FLOOR_ONE), "the game started by touch", press=lambda k: touch_key(page, k))
     wait_text(page, PANELS, 10, "the play screen's panels")
     press_until(page, "S", shows(DIALOG), "the settings dialog by touch", press=lambda k: touch_key(page, k))
@@ -1229,6 +1327,37 @@ def split_checks(text):
     return checks
 
 
+FRAMES = """new Promise(done => {
+  const framed = (url) => new Promise(loaded => {
+    const f = document.createElement('iframe');
+    f.onload = () => loaded(f);
+    f.src = url;
+    document.body.appendChild(f);
+  });
+  Promise.all(%s.map(framed)).then(() => done(1));
+  setTimeout(() => done(0), 5000);
+})"""
+
+
+def check_framing(page, tests_url, base):
+    """A page of another port cannot frame the game (but frames a page of
+    its own server, so the frame would show)."""
+    events = len(page.events)
+    page.call("Page.navigate", url=tests_url)
+    page.wait_for("document.readyState === 'complete'", 10)
+    own = tests_url.rsplit("/", 1)[0] + "/canvas_floor.js"
+    page.evaluate(FRAMES % json.dumps([base + "/", own]))
+    time.sleep(0.5)
+    tree = page.call("Page.getFrameTree")["frameTree"]
+    shown = {c["frame"]["url"] for c in tree.get("childFrames", [])
+             if not c["frame"].get("unreachableUrl")}
+    # The refusals are the framing page's console errors, not the game's.
+    del page.events[events:]
+    if base + "/" in shown or own not in shown:
+        raise Failure(f"a page on another port framed {sorted(shown)}")
+    log("framing: a page on another port cannot frame the game (it frames its own files)")
+
+
 def check_replays(page, url):
     """Every replay of tests/replays, played by the browser's WebAssembly
     under a virtual clock: the same screen hash and text layer at every
@@ -1321,6 +1450,7 @@ def save_demo(page, browser_target, folder, what):
     name = page.evaluate("veldTest.demo.saved ? veldTest.demo.saved.name : ''")
     if not DEMO_NAME.fullmatch(name or ""):
         raise Failure(f"Save demo {what} gave no file named like veld-YYYYMMDD-HHMM.dem: {name!r}")
+    check_note_seen(page, "Saved " + name, what)
     path = os.path.join(into, name)
     end = time.monotonic() + 10
     while not os.path.exists(path):
@@ -1385,11 +1515,33 @@ def drop_file(page, name, text):
     }})()""")
 
 
+NOTE_SEEN = """(() => {
+  const note = document.getElementById('note'), frame = document.getElementById('frame');
+  const n = note.getBoundingClientRect(), f = frame.getBoundingClientRect();
+  return [note.textContent, note.classList.contains('shown') && getComputedStyle(note).opacity > 0,
+          note.getAttribute('aria-live'), n.top >= Math.max(0, f.top) && n.left >= f.left &&
+          n.bottom <= Math.min(innerHeight, f.bottom) && n.right <= f.right];
+})()"""
+
+
+def check_note_seen(page, text, what):
+    """A note of the demos shows over the picture, on the screen, in a live
+    region."""
+    said, shown, live, inside = page.wait_for(f"(r => r[1] && r)({NOTE_SEEN})", 2) or \
+        page.evaluate(NOTE_SEEN)
+    if not said.startswith(text) or not shown or live != "polite" or not inside:
+        raise Failure(f"{what}: the note {said!r} (shown {shown}, live {live}, over the picture "
+                      f"and on the screen {inside}) is not where the player sees it")
+
+
 def demo_result(page, timeout, what):
     if not page.wait_for("veldTest.demo.result !== null", timeout, poll=0.05):
         raise Failure(f"{what}: the page reported no end of the playback; it says "
                       + page.evaluate("document.getElementById('demo-note').textContent"))
-    return page.evaluate("[veldTest.demo.result.outcome, document.getElementById('demo-note').textContent]")
+    outcome, said = page.evaluate("[veldTest.demo.result.outcome, "
+                                  "document.getElementById('demo-note').textContent]")
+    check_note_seen(page, said, what)
+    return outcome, said
 
 
 STORED_SETTINGS = ("[Array.from(FS.readFile('/saved/VELDRAKE.CFG')).join(), "
@@ -1570,6 +1722,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     log(f"the demos' checks took {demo_seconds:.1f} s")
     check_fatal_error(page)
     check_broken_settings(page, native, folder)
+    check_control_keys(page)
     check_language(page)
     check_without_audio(page)
     check_screens(page)
@@ -1579,6 +1732,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_controller(page)
     check_webgl(page, base, cpu)
     check_touch(page)
+    check_framing(page, replay_url.rsplit("/", 1)[0] + "/canvas_floor.html", base)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)
 
