@@ -1353,6 +1353,7 @@ def check_framing(page, tests_url, base):
              if not c["frame"].get("unreachableUrl")}
     # The refusals are the framing page's console errors, not the game's.
     del page.events[events:]
+    navigate(page, base + "/")
     if base + "/" in shown or own not in shown:
         raise Failure(f"a page on another port framed {sorted(shown)}")
     log("framing: a page on another port cannot frame the game (it frames its own files)")
