@@ -140,9 +140,12 @@ export function layout() {
 }
 
 // Landscape touch: the pad and the commands beside the picture, with the
-// gaps between them and a margin, take this much of the width.
+// gaps between them, a margin and the screen's notch, take this much of the
+// width.
 function touchSides() {
-  return element('pad').offsetWidth + element('commands').offsetWidth + 2 * 8 + 8;
+  const stage = getComputedStyle(element('stage'));
+  const notch = parseFloat(stage.paddingLeft) + parseFloat(stage.paddingRight);
+  return element('pad').offsetWidth + element('commands').offsetWidth + 2 * 8 + 8 + notch;
 }
 
 // Landscape touch: the picture and its sides fill the screen's height (the
