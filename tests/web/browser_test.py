@@ -836,13 +836,19 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if not page.wait_for("!document.hidden", 5):
         raise Failure("the page did not come back to the front")
     overlay = page.evaluate("[document.getElementById('overlay').className, "
-                            "document.getElementById('overlay-note').textContent]")
-    if "shown" not in overlay[0] or "continue" not in overlay[1]:
-        raise Failure(f"back from hiding, the page does not ask to continue: {overlay}")
+                            "document.getElementById('overlay-note').textContent, "
+                            "document.getElementById('sound').textContent]")
+    if "shown" not in overlay[0] or "continue" not in overlay[1] or "paused" not in overlay[2]:
+        raise Failure(f"back from hiding, the page does not ask to continue or say the sound "
+                      f"waits: {overlay}")
     page.char_key("x")  # a key the game ignores brings it back
     if not page.wait_for(f"!veldTest.phase.away && veldTest.costs.frames > {after[2]}", 5):
         raise Failure("a key did not bring the game back")
-    log(f"back in front: {overlay[1]!r}, and a key plays on")
+    sound = page.wait_for("(t => t === 'Sound: on.' && t)(document.getElementById('sound').textContent)", 2)
+    if not sound:
+        raise Failure("playing on, the page says "
+                      + repr(page.evaluate("document.getElementById('sound').textContent")))
+    log(f"back in front: {overlay[1]!r} ({overlay[2]!r}), and a key plays on ({sound!r})")
     return share
 
 
@@ -1163,6 +1169,11 @@ def check_touch(page):
                          ".map(b => b.dataset.key)))")
     if unnamed or not {"8", "2", "4", "6", "1", "3", "SPACE", "P", "S", "E", "Y", "N", "0", "9"} <= set(keys):
         raise Failure(f"touch controls missing or without names: {keys}, unnamed {unnamed}")
+    mismatched = page.evaluate("Array.from(document.querySelectorAll('button[aria-label]'))"
+                               ".filter(b => !b.getAttribute('aria-label').includes(b.textContent.trim()))"
+                               ".map(b => b.textContent)")
+    if mismatched or not page.evaluate("document.querySelectorAll('h1').length === 1"):
+        raise Failure(f"buttons whose names lack their text {mismatched}, or not one h1")
     words = page.evaluate("[document.getElementById('overlay-title').textContent, "
                           "document.getElementById('sound').textContent]")
     if not all("tap" in w.lower() and "click" not in w.lower() for w in words):
