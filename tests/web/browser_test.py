@@ -717,6 +717,9 @@ def check_slow_load(page, url):
     the module loads starts the game once the title runs."""
     page.call("Network.enable")
     page.call("Network.setBypassServiceWorker", bypass=True)
+    # Over the network, not from the browser's cache (which may or may not
+    # hold the module from the loads before).
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
     page.call("Network.emulateNetworkConditions", offline=False, latency=20,
               downloadThroughput=300_000, uploadThroughput=300_000)
     page.evaluate("window.veldOld = true")
@@ -731,6 +734,7 @@ def check_slow_load(page, url):
     page.call("Network.emulateNetworkConditions", offline=False, latency=0,
               downloadThroughput=-1, uploadThroughput=-1)
     page.call("Network.setBypassServiceWorker", bypass=False)
+    page.call("Network.setCacheDisabled", cacheDisabled=False)
     if not page.wait_for(shows(FLOOR_ONE), 30, poll=0.05):
         raise Failure("SPACE pressed while the page loaded did not start the game")
     log(f"loading bar: {seen[2]!r} ({seen[0]} of {seen[1]} bytes); SPACE pressed meanwhile "
