@@ -45,12 +45,14 @@ installed here."""
 import argparse
 import base64
 import functools
+import http.client
 import http.server
 import json
 import os
 import random
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -87,7 +89,8 @@ BYTES_BEFORE = 1_646_922
 WEB_SOURCE = os.path.join(ROOT, "platform", "host", "web")
 PAGE_SCRIPTS = {n for n in os.listdir(WEB_SOURCE) if re.fullmatch(r"veld-.+\.js", n)}
 SITE_FILES = {"index.html", "veld.css", "veld.js", "veld.wasm", "veld.data", "veld.webmanifest",
-              "veld-192.png", "veld-384.png"} | PAGE_SCRIPTS
+              "veld-192.png", "veld-384.png", "_headers"} | PAGE_SCRIPTS
+SERVER_IDLE_SECONDS = 2  # the test's server closes idle connections sooner
 
 
 class Failure(Exception):
@@ -564,7 +567,8 @@ def check_aspect_toggle(page):
 # --- Serving and loading ----------------------------------------------------
 
 def fetch(url, gzip=True):
-    request = urllib.request.Request(url, headers={"Accept-Encoding": "gzip"} if gzip else {})
+    accept = gzip if isinstance(gzip, str) else "gzip" if gzip else None
+    request = urllib.request.Request(url, headers={"Accept-Encoding": accept} if accept else {})
     try:
         with urllib.request.urlopen(request) as r:
             return r.status, dict(r.headers), r.read()
@@ -589,11 +593,97 @@ def check_serving(base, site):
     if headers.get("Content-Encoding") or len(body) != os.path.getsize(os.path.join(site, "veld.wasm")):
         raise Failure("a browser that takes no gzip does not get the plain module")
     for name in ("CMakeCache.txt", "build.ninja", ".ninja_log", "game/VELDRAKE.CFG",
-                 "../CMakeCache.txt", "%2e%2e/CMakeCache.txt", "veld.wasm.gz", "test/replay.html"):
+                 "../CMakeCache.txt", "%2e%2e/CMakeCache.txt", "veld.wasm.gz", "test/replay.html", "_headers"):
         status, _, _ = fetch(f"{base}/{name}")
         if status != 404:
             raise Failure(f"the server sends {name} ({status}): only the page's files are its")
+    check_links_out(base, site)
+    check_accept_encoding(base)
+    check_site_headers(base, site)
+    check_connections(base)
     log("serving: the page's files with their types, gzip where taken, nothing of the build")
+
+
+def check_links_out(base, site):
+    """A link in the site folder to a file outside it is not served."""
+    outside = os.path.join(os.path.dirname(site), "outside.html")
+    with open(outside, "w") as f:
+        f.write("<p>not of the page</p>")
+    links = {"passwd.html": "/etc/passwd", "outside.html": outside}
+    try:
+        for name, target in links.items():
+            os.symlink(target, os.path.join(site, name))
+        served = [name for name in links if fetch(f"{base}/{name}")[0] != 404]
+    finally:
+        for name in links:
+            os.remove(os.path.join(site, name))
+        os.remove(outside)
+    if served:
+        raise Failure(f"the server follows links out of the site folder: {served}")
+
+
+ACCEPT_ENCODINGS = [  # Accept-Encoding, gzip sent
+    ("gzip", True), ("gzip;q=0", False), ("gzip; q=0.5, br", True), ("identity", False),
+    ("*", True), ("*;q=0", False), ("gzip;q=0, *", False), ("deflate, *;q=0.1", True),
+]
+
+
+def check_accept_encoding(base):
+    wrong = [(accept, zipped) for accept, zipped in ACCEPT_ENCODINGS
+             if (fetch(f"{base}/veld.css", accept)[1].get("Content-Encoding") == "gzip") != zipped]
+    if wrong:
+        raise Failure(f"Accept-Encoding not honoured (header, gzip wanted): {wrong}")
+
+
+def site_headers(site):
+    with open(os.path.join(site, "_headers")) as f:
+        return dict(line.strip().split(": ", 1) for line in f if line.startswith(" "))
+
+
+def check_site_headers(base, site):
+    """Every file carries the headers of _headers (no framing, no referrer,
+    no powers the page does not use), and the README's nginx lines say
+    the same."""
+    wanted = site_headers(site)
+    for part in ("frame-ancestors 'none'", "DENY", "Referrer-Policy", "Permissions-Policy"):
+        if part not in str(wanted):
+            raise Failure(f"_headers lacks {part}: {wanted}")
+    for name in ("index.html", "veld.wasm", "veld-192.png"):
+        headers = fetch(f"{base}/{name}")[1]
+        missing = {k: v for k, v in wanted.items() if headers.get(k) != v}
+        if missing:
+            raise Failure(f"{name} is sent without {missing}")
+    with open(os.path.join(ROOT, "README.md")) as f:
+        nginx = dict(re.findall(r'add_header ([\w-]+) "(.*)" always;', f.read()))
+    if nginx != wanted:
+        raise Failure(f"the README's nginx headers {nginx} are not those of _headers {wanted}")
+
+
+def check_connections(base):
+    """HTTP/1.1 with connections kept for the next request, and an idle
+    connection closed after the server's idle time."""
+    host, port = base.split("//")[1].split(":")
+    connection = http.client.HTTPConnection(host, int(port), timeout=10)
+    versions = []
+    for name in ("index.html", "veld.css"):
+        connection.request("GET", "/" + name)
+        response = connection.getresponse()
+        response.read()
+        versions.append(response.version)
+    kept = connection.sock is not None
+    connection.close()
+    if versions != [11, 11] or not kept:
+        raise Failure(f"the server speaks HTTP {versions} and kept the connection: {kept}")
+    idle = socket.create_connection((host, int(port)), timeout=10)
+    start = time.monotonic()
+    try:
+        closed = idle.recv(1) == b""
+    except socket.timeout:
+        closed = False
+    waited = time.monotonic() - start
+    idle.close()
+    if not closed or waited > SERVER_IDLE_SECONDS + 2:
+        raise Failure(f"an idle connection was not closed ({waited:.1f} s)")
 
 
 def check_policy(page, site):
@@ -627,6 +717,9 @@ def check_slow_load(page, url):
     the module loads starts the game once the title runs."""
     page.call("Network.enable")
     page.call("Network.setBypassServiceWorker", bypass=True)
+    # Over the network, not from the browser's cache (which may or may not
+    # hold the module from the loads before).
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
     page.call("Network.emulateNetworkConditions", offline=False, latency=20,
               downloadThroughput=300_000, uploadThroughput=300_000)
     page.evaluate("window.veldOld = true")
@@ -641,6 +734,7 @@ def check_slow_load(page, url):
     page.call("Network.emulateNetworkConditions", offline=False, latency=0,
               downloadThroughput=-1, uploadThroughput=-1)
     page.call("Network.setBypassServiceWorker", bypass=False)
+    page.call("Network.setCacheDisabled", cacheDisabled=False)
     if not page.wait_for(shows(FLOOR_ONE), 30, poll=0.05):
         raise Failure("SPACE pressed while the page loaded did not start the game")
     log(f"loading bar: {seen[2]!r} ({seen[0]} of {seen[1]} bytes); SPACE pressed meanwhile "
@@ -683,6 +777,41 @@ def check_kept_keys(page):
 
 # --- Away -------------------------------------------------------------------
 
+CONTROL_KEYS = [  # the control with the focus, its key, what the key does there
+    ("demo-save", (" ", "Space", 32, " "), "clicks.length === 1"),
+    ("keys summary", (" ", "Space", 32, " "), "document.getElementById('keys').open !== wasOpen"),
+    ("lang", ("ArrowDown", "ArrowDown", 40, None), "document.getElementById('lang').selectedIndex === 1"),
+]
+
+
+def check_control_keys(page):
+    """With the focus on one of the page's controls its keys are its own:
+    SPACE presses "Save demo" and folds the key table, ArrowDown changes
+    the language; the game gets none of them."""
+    page.evaluate("window.gameKeys = []; window.clicks = []; "
+                  "window.wasLang = document.getElementById('lang').value; (() => { const key = veldTest.module.key; "
+                  "window.gameKey = key; veldTest.module.key = (k, c, r) => { gameKeys.push(k); "
+                  "return key(k, c, r); }; document.getElementById('demo-save').addEventListener("
+                  "'click', e => { clicks.push(1); e.stopImmediatePropagation(); }, true); })(), 1")
+    wrong = []
+    for control, key, done in CONTROL_KEYS:
+        page.evaluate("window.wasOpen = document.getElementById('keys').open; "
+                      "document.getElementById('lang').selectedIndex = 0; "
+                      f"document.querySelector({json.dumps('#' + control)}).focus(), 1")
+        page.key(*key)
+        if not page.wait_for(done, 1) or page.evaluate("gameKeys.length"):
+            wrong.append((control, key[0], page.evaluate("gameKeys")))
+    page.evaluate("veldTest.module.key = gameKey; localStorage.removeItem('veld-lang'); "
+                  "document.getElementById('lang').value = wasLang; "
+                  "document.getElementById('keys').open = wasOpen; "
+                  "document.getElementById('screen').focus(), 1")
+    if wrong:
+        raise Failure(f"a control's keys went to the game or did nothing (control, key, the "
+                      f"game's keys): {wrong}")
+    log("the page's controls keep their keys: SPACE on Save demo and the key table, ArrowDown "
+        "on the language menu")
+
+
 def check_hidden(page, target_id, browser_target, cpu, seconds):
     """Another tab in front for `seconds` during play: the machine stands
     still (no frame, the same screen and text), costs next to nothing, and
@@ -711,13 +840,19 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     if not page.wait_for("!document.hidden", 5):
         raise Failure("the page did not come back to the front")
     overlay = page.evaluate("[document.getElementById('overlay').className, "
-                            "document.getElementById('overlay-note').textContent]")
-    if "shown" not in overlay[0] or "continue" not in overlay[1]:
-        raise Failure(f"back from hiding, the page does not ask to continue: {overlay}")
+                            "document.getElementById('overlay-note').textContent, "
+                            "document.getElementById('sound').textContent]")
+    if "shown" not in overlay[0] or "continue" not in overlay[1] or "paused" not in overlay[2]:
+        raise Failure(f"back from hiding, the page does not ask to continue or say the sound "
+                      f"waits: {overlay}")
     page.char_key("x")  # a key the game ignores brings it back
     if not page.wait_for(f"!veldTest.phase.away && veldTest.costs.frames > {after[2]}", 5):
         raise Failure("a key did not bring the game back")
-    log(f"back in front: {overlay[1]!r}, and a key plays on")
+    sound = page.wait_for("(t => t === 'Sound: on.' && t)(document.getElementById('sound').textContent)", 2)
+    if not sound:
+        raise Failure("playing on, the page says "
+                      + repr(page.evaluate("document.getElementById('sound').textContent")))
+    log(f"back in front: {overlay[1]!r} ({overlay[2]!r}), and a key plays on ({sound!r})")
     return share
 
 
@@ -975,6 +1110,62 @@ def demo_keys(page):
             for line in lines if line.startswith(("key ", "held "))]
 
 
+TOUCH_SCREENS = [  # width, height: phones in portrait and landscape, a tablet
+    (390, 844), (844, 390), (932, 430), (667, 375), (568, 320), (1024, 768),
+]
+TOUCH_GEOMETRY = """(() => {
+  const box = (e) => { const r = e.getBoundingClientRect();
+    return {x: r.left + r.width / 2, y: r.top + r.height / 2, l: r.left, t: r.top, r: r.right,
+            b: r.bottom, w: r.width, h: r.height}; };
+  const shown = (e) => e.offsetParent !== null;
+  const keys = Array.from(document.querySelectorAll('#touch [data-key]')).filter(shown);
+  const out = keys.filter(e => { const b = box(e);
+    return b.l < 0 || b.t < 0 || b.r > innerWidth || b.b > innerHeight; })
+    .map(e => e.parentNode.id + ':' + e.dataset.key);
+  const pad = {};
+  document.querySelectorAll('#pad [data-key]').forEach(e => { pad[e.dataset.key] = box(e); });
+  const small = Array.from(document.querySelectorAll('button, select, label.button, summary'))
+    .filter(shown).filter(e => { const b = box(e); return b.w < 44 || b.h < 44; })
+    .map(e => e.id || e.dataset.key || e.textContent.trim());
+  return {out, pad, small, shown: keys.length, wide: document.documentElement.scrollWidth > innerWidth,
+          view: [innerWidth, innerHeight]};
+})()"""
+
+
+def pad_faults(pad):
+    """The direction pad's rows are [. 8 .] [4 5 6] [1 2 3]."""
+    faults = []
+    for top, below in (("8", "5"), ("5", "2"), ("4", "1"), ("6", "3")):
+        if abs(pad[top]["x"] - pad[below]["x"]) > 1 or pad[top]["b"] > pad[below]["t"]:
+            faults.append(f"{top} not above {below}")
+    for left, right in (("4", "5"), ("5", "6"), ("1", "2"), ("2", "3")):
+        if abs(pad[left]["y"] - pad[right]["y"]) > 1 or pad[left]["r"] > pad[right]["l"]:
+            faults.append(f"{left} not left of {right}")
+    return faults
+
+
+def check_touch_screens(page):
+    """At every touch screen's size, with the digits' drawer shut and open,
+    every key's button lies inside the screen, the page is no wider, the
+    pad is in order and every control takes a finger (44 x 44 CSS px)."""
+    toggle = "document.getElementById('digits-toggle').click(), 1"
+    for width, height in TOUCH_SCREENS:
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=2, mobile=True)
+        for drawer in ("shut", "open"):
+            time.sleep(0.3)
+            g = page.evaluate(TOUCH_GEOMETRY)
+            faults = pad_faults(g["pad"])
+            if g["out"] or g["wide"] or faults or g["small"] or g["view"] != [width, height]:
+                raise Failure(f"touch at {width} x {height}, the digits {drawer}: buttons off the "
+                              f"screen {g['out']}, wider than the screen {g['wide']} "
+                              f"({g['view']}), the pad {faults}, too small {g['small']}")
+            page.evaluate(toggle)
+    log(f"touch screens: at {', '.join(f'{w} x {h}' for w, h in TOUCH_SCREENS)} every key's "
+        "button is on the screen (the digits shut and open), the pad in order, every control "
+        "44 x 44 or more")
+
+
 def check_touch(page):
     """A phone: the touch controls are buttons with accessible names and
     data-key attributes; they start the title, answer the settings (digits
@@ -990,6 +1181,18 @@ def check_touch(page):
                          ".map(b => b.dataset.key)))")
     if unnamed or not {"8", "2", "4", "6", "1", "3", "SPACE", "P", "S", "E", "Y", "N", "0", "9"} <= set(keys):
         raise Failure(f"touch controls missing or without names: {keys}, unnamed {unnamed}")
+    mismatched = page.evaluate("Array.from(document.querySelectorAll('button[aria-label]'))"
+                               ".filter(b => !b.getAttribute('aria-label').includes(b.textContent.trim()))"
+                               ".map(b => b.textContent)")
+    if mismatched or not page.evaluate("document.querySelectorAll('h1').length === 1"):
+        raise Failure(f"buttons whose names lack their text {mismatched}, or not one h1")
+    words = page.evaluate("[document.getElementById('overlay-title').textContent, "
+                          "document.getElementById('sound').textContent]")
+    if not all("tap" in w.lower() and "click" not in w.lower() for w in words):
+        raise Failure(f"a touch screen is told {words}, not to tap")
+    check_touch_screens(page)
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3,
+              mobile=True)
     press_until(page, "SPACE", shows(FLOOR_ONE), "the game started by touch", press=lambda k: touch_key(page, k))
     wait_text(page, PANELS, 10, "the play screen's panels")
     press_until(page, "S", shows(DIALOG), "the settings dialog by touch", press=lambda k: touch_key(page, k))
@@ -1145,6 +1348,38 @@ def split_checks(text):
     return checks
 
 
+FRAMES = """new Promise(done => {
+  const framed = (url) => new Promise(loaded => {
+    const f = document.createElement('iframe');
+    f.onload = () => loaded(f);
+    f.src = url;
+    document.body.appendChild(f);
+  });
+  Promise.all(%s.map(framed)).then(() => done(1));
+  setTimeout(() => done(0), 5000);
+})"""
+
+
+def check_framing(page, tests_url, base):
+    """A page of another port cannot frame the game (but frames a page of
+    its own server, so the frame would show)."""
+    events = len(page.events)
+    page.call("Page.navigate", url=tests_url)
+    page.wait_for("document.readyState === 'complete'", 10)
+    own = tests_url.rsplit("/", 1)[0] + "/canvas_floor.js"
+    page.evaluate(FRAMES % json.dumps([base + "/", own]))
+    time.sleep(0.5)
+    tree = page.call("Page.getFrameTree")["frameTree"]
+    shown = {c["frame"]["url"] for c in tree.get("childFrames", [])
+             if not c["frame"].get("unreachableUrl")}
+    # The refusals are the framing page's console errors, not the game's.
+    del page.events[events:]
+    navigate(page, base + "/")
+    if base + "/" in shown or own not in shown:
+        raise Failure(f"a page on another port framed {sorted(shown)}")
+    log("framing: a page on another port cannot frame the game (it frames its own files)")
+
+
 def check_replays(page, url):
     """Every replay of tests/replays, played by the browser's WebAssembly
     under a virtual clock: the same screen hash and text layer at every
@@ -1237,6 +1472,7 @@ def save_demo(page, browser_target, folder, what):
     name = page.evaluate("veldTest.demo.saved ? veldTest.demo.saved.name : ''")
     if not DEMO_NAME.fullmatch(name or ""):
         raise Failure(f"Save demo {what} gave no file named like veld-YYYYMMDD-HHMM.dem: {name!r}")
+    check_note_seen(page, "Saved " + name, what)
     path = os.path.join(into, name)
     end = time.monotonic() + 10
     while not os.path.exists(path):
@@ -1301,11 +1537,33 @@ def drop_file(page, name, text):
     }})()""")
 
 
+NOTE_SEEN = """(() => {
+  const note = document.getElementById('note'), frame = document.getElementById('frame');
+  const n = note.getBoundingClientRect(), f = frame.getBoundingClientRect();
+  return [note.textContent, note.classList.contains('shown') && getComputedStyle(note).opacity > 0,
+          note.getAttribute('aria-live'), n.top >= Math.max(0, f.top) && n.left >= f.left &&
+          n.bottom <= Math.min(innerHeight, f.bottom) && n.right <= f.right];
+})()"""
+
+
+def check_note_seen(page, text, what):
+    """A note of the demos shows over the picture, on the screen, in a live
+    region."""
+    said, shown, live, inside = page.wait_for(f"(r => r[1] && r)({NOTE_SEEN})", 2) or \
+        page.evaluate(NOTE_SEEN)
+    if not said.startswith(text) or not shown or live != "polite" or not inside:
+        raise Failure(f"{what}: the note {said!r} (shown {shown}, live {live}, over the picture "
+                      f"and on the screen {inside}) is not where the player sees it")
+
+
 def demo_result(page, timeout, what):
     if not page.wait_for("veldTest.demo.result !== null", timeout, poll=0.05):
         raise Failure(f"{what}: the page reported no end of the playback; it says "
                       + page.evaluate("document.getElementById('demo-note').textContent"))
-    return page.evaluate("[veldTest.demo.result.outcome, document.getElementById('demo-note').textContent]")
+    outcome, said = page.evaluate("[veldTest.demo.result.outcome, "
+                                  "document.getElementById('demo-note').textContent]")
+    check_note_seen(page, said, what)
+    return outcome, said
 
 
 STORED_SETTINGS = ("[Array.from(FS.readFile('/saved/VELDRAKE.CFG')).join(), "
@@ -1486,6 +1744,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     log(f"the demos' checks took {demo_seconds:.1f} s")
     check_fatal_error(page)
     check_broken_settings(page, native, folder)
+    check_control_keys(page)
     check_language(page)
     check_without_audio(page)
     check_screens(page)
@@ -1495,6 +1754,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_controller(page)
     check_webgl(page, base, cpu)
     check_touch(page)
+    check_framing(page, replay_url.rsplit("/", 1)[0] + "/canvas_floor.html", base)
     check_slow_load(page, base + "/")
     check_no_deprecation(page)
 
@@ -1556,7 +1816,7 @@ def test(args):
         try:
             check_site_folder(site)
             reference = reference_title(native, folder)
-            server = web_server.serve(site, quiet=True)
+            server = web_server.serve(site, quiet=True, idle=SERVER_IDLE_SECONDS)
             base = f"http://127.0.0.1:{server.server_address[1]}"
             check_serving(base, site)
             tests_server = serve_tests(os.path.join(web, "test"))

@@ -6,7 +6,7 @@ and the service worker get the cache version made from the files'
 contents, so a new build replaces what a browser has cached, the page the
 bytes its loading bar counts and the programs' languages (from LANGUAGES, a
 JSON file), and the service worker the list of the files it keeps offline
-(every file given, the page's modules among them).
+(every file given but _headers, the page's modules among them).
 
     make_site.py OUT_DIR LANGUAGES FILE...
 """
@@ -23,6 +23,7 @@ COMPRESSED = (".html", ".css", ".js", ".wasm", ".data", ".webmanifest")
 WORKER = "veld-sw.js"
 BUILD = "veld-build.js"  # what the build writes into the page
 LOADED = ("veld.wasm", "veld.data")  # what the page's loading bar counts
+HEADERS = "_headers"  # the headers for the server (and static hosts), no file of the page
 
 
 def gzip_beside(path):
@@ -46,7 +47,7 @@ def write_worker(out, names, build):
     path = os.path.join(out, WORKER)
     with open(path) as f:
         text = f.read()
-    kept = [n for n in sorted(names) if n != WORKER]
+    kept = [n for n in sorted(names) if n not in (WORKER, HEADERS)]
     files = ", ".join(f"'{n}'" for n in ["./"] + kept)
     text = text.replace("'@VERSION@'", f"'{build}'").replace("'@FILES@'", files)
     with open(path, "w") as f:

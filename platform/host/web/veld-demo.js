@@ -21,11 +21,22 @@ let saved = null;   // the last demo saved (for tests)
 /** @type {{message: string, outcome: number}} */
 let result = null;  // how the last playback went
 
+const NOTE_SECONDS = 6;  // a note shows this long over the picture
+let noteTimer = 0;
+
+// A note in the bar, where it stays, and over the picture for a while,
+// where the player looks (a live region: screen readers say it).
 /** @param {string} text @param {boolean} [failed] */
 function note(text, failed) {
-  const e = element('demo-note');
-  e.textContent = text;
-  e.classList.toggle('failed', !!failed);
+  for (const id of ['demo-note', 'note']) {
+    const e = element(id);
+    e.textContent = text;
+    e.classList.toggle('failed', !!failed);
+  }
+  const shown = element('note');
+  shown.classList.add('shown');
+  clearTimeout(noteTimer);
+  noteTimer = setTimeout(() => shown.classList.remove('shown'), NOTE_SECONDS * 1000);
 }
 
 // --- Saving ---------------------------------------------------------------

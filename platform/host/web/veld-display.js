@@ -108,10 +108,10 @@ export function layout() {
   const touch = !element('touch').hidden;
   const landscape = touch && viewW > viewH;
   stage.classList.toggle('landscape', landscape);
-  let availW = viewW;
+  const sides = landscape ? touchSides() : 0;
+  let availW = viewW - sides;
   let availH = viewH - (full ? 0 : element('bar').offsetHeight + 4);
-  if (touch && landscape)
-    availW -= element('pad').offsetWidth + element('commands').offsetWidth + 40;
+  if (landscape) availH = viewH - touchBelow();
   if (touch && !landscape) availH -= element('touch').offsetHeight;
   const shapeH = aspect43 ? WIDTH * 3 / 4 : HEIGHT;
   const scale = Math.max(0.1, Math.min(availW / WIDTH, availH / shapeH));
@@ -135,8 +135,24 @@ export function layout() {
   canvas.classList.toggle('smooth', !crisp);
   canvas.style.width = (w / ratio) + 'px';
   canvas.style.height = (h / ratio) + 'px';
-  element('page').classList.toggle('beside', !full && viewW - w / ratio >= 340);
+  element('page').classList.toggle('beside', !full && viewW - w / ratio - sides >= 340);
   drawPicture();
+}
+
+// Landscape touch: the pad and the commands beside the picture, with the
+// gaps between them, a margin and the screen's notch, take this much of the
+// width.
+function touchSides() {
+  const stage = getComputedStyle(element('stage'));
+  const notch = parseFloat(stage.paddingLeft) + parseFloat(stage.paddingRight);
+  return element('pad').offsetWidth + element('commands').offsetWidth + 2 * 8 + 8 + notch;
+}
+
+// Landscape touch: the picture and its sides fill the screen's height (the
+// bar is below, a scroll away), but for the digits' drawer when open.
+function touchBelow() {
+  const digits = element('digits');
+  return 4 + (digits.hidden ? 0 : digits.offsetHeight + 6);
 }
 
 // The module has composed a new picture (web_library.js), of which the

@@ -25,6 +25,10 @@ export function on(moment, listener) {
 /** @param {Moment} moment */
 const tell = (moment) => listeners[moment].forEach((listener) => listener());
 
+// A touch screen is tapped; elsewhere the player clicks or presses a key.
+export const isTouch = () => !element('touch').hidden;
+const act = () => (isTouch() ? 'Tap' : 'Click or press a key');
+
 export const isRunning = () => running;
 export const isAway = () => away;
 export const hasEnded = () => ended;
@@ -74,8 +78,8 @@ function goAway() {
   away = true;
   tell('away');
   if (running) veld.suspend(true);
-  showOverlay(started ? 'Paused' : 'Click or press a key to play',
-              started ? 'Click or press a key to continue.' : 'Sound starts with it.');
+  showOverlay(started ? 'Paused' : act() + ' to play',
+              started ? act() + ' to continue.' : 'Sound starts with it.');
   wake();
 }
 
@@ -119,6 +123,7 @@ export function setUp(resetSettings) {
   window.addEventListener('pagehide', goAway);
   element('again').addEventListener('click', () => location.reload());
   element('reset').addEventListener('click', resetSettings);
+  if (!started) say('overlay-title', act() + ' to play');
   if (document.hidden) goAway();
 }
 

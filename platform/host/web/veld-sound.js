@@ -8,7 +8,7 @@
 // tick.
 import { countFill } from './veld-costs.js';
 import { say } from './veld-elements.js';
-import { hasEnded, isAway, isRunning } from './veld-lifecycle.js';
+import { hasEnded, isAway, isRunning, isTouch } from './veld-lifecycle.js';
 import { veld } from './veld-module.js';
 
 const RATE = 48000;   // the voice is made at 48 kHz; at another rate the tick would be wrong
@@ -113,10 +113,12 @@ export function wanted() {
 // Hidden or without the focus: no sound.
 export function pause() {
   if (audio && audio.state === 'running') audio.suspend().catch(() => {});
+  show();
 }
 
 export function resume() {
   if (audio && !resting) audio.resume().catch(() => {});
+  show();
 }
 
 export function stop() {
@@ -134,10 +136,15 @@ function noSound(why) {
   say('sound', why);
 }
 
+// What the bar says of the sound: on, paused with the game (hidden or
+// without the focus), or to come with the player's first input (or the
+// next, when the browser kept it from starting).
 export function show() {
   if (hasEnded() || failed) return;
-  const on = audio && (audio.state === 'running' || resting);
-  say('sound', on ? 'Sound: on.' : 'Sound starts with your first key press or click.');
+  if (audio && isAway()) say('sound', 'Sound: paused with the game.');
+  else if (audio && (audio.state === 'running' || resting)) say('sound', 'Sound: on.');
+  else say('sound', isTouch() ? 'Sound starts with your first tap.' :
+                    'Sound starts with your first key press or click.');
 }
 
 // For tests: what the sound has done.
