@@ -1,8 +1,11 @@
 // The picture on the graphics card: the module's colour indices (one byte a
 // pixel) in a texture, its 24 colours in another, and a fragment shader
-// that looks each pixel's colour up while the card draws the picture at the
-// canvas's size (a whole multiple: each index pixel a square of the same
-// colour). Only the rows that changed are uploaded. The display
+// that looks the colours up while the card draws the picture at the
+// canvas's size, scaled by area: each canvas pixel the average of the game
+// pixels its square covers. At a whole multiple that is each game pixel a
+// square of its colour; at any other size only the canvas pixels that
+// straddle an edge between two game pixels blend them. Only the rows that
+// changed are uploaded. The display
 // (veld-display.js) uses it where WebGL runs on a graphics card, and draws
 // on a 2D canvas otherwise or when the context is lost.
 
@@ -12,21 +15,41 @@ const COLOURS = 24;
 
 const VERTEX = `
 attribute vec2 corner;
-varying highp vec2 at;
 void main() {
-  at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
   gl_Position = vec4(corner, 0.0, 1.0);
 }`;
 
-// Indices are bytes n / 255; the colours' texture is 32 texels wide.
+// Indices are bytes n / 255; the colours' texture is 32 texels wide. A
+// canvas pixel's square, in game pixels, is `reach` either side of its
+// centre; it meets at most one edge between game pixels on each axis (the
+// one at `edge`), and `after` is the share of the square past that edge.
+// A square larger than a game pixel (a picture shrunk) is taken as one
+// game pixel wide: the two nearest blended linearly.
 const FRAGMENT = `
 precision highp float;
 uniform sampler2D indices;
 uniform sampler2D colours;
-varying highp vec2 at;
+uniform vec2 scale;
+uniform float bottom;
+vec3 colour(vec2 pixel) {
+  vec2 where = pixel / vec2(${WIDTH}.0, ${HEIGHT}.0);
+  float index = floor(texture2D(indices, where).r * 255.0 + 0.5);
+  return texture2D(colours, vec2((index + 0.5) / 32.0, 0.5)).rgb;
+}
 void main() {
-  float index = floor(texture2D(indices, at).r * 255.0 + 0.5);
-  gl_FragColor = texture2D(colours, vec2((index + 0.5) / 32.0, 0.5));
+  vec2 centre = vec2(gl_FragCoord.x, bottom - gl_FragCoord.y) / scale;
+  vec2 reach = min(0.5 / scale, vec2(0.5));
+  vec2 edge = floor(centre + reach);
+  vec2 after = clamp((centre + reach - edge) / (2.0 * reach), 0.0, 1.0);
+  if (all(equal(after, floor(after)))) {  // inside one game pixel, as most are
+    gl_FragColor = vec4(colour(edge - 0.5 + after), 1.0);
+    return;
+  }
+  vec2 a = edge - 0.5;
+  vec2 b = edge + 0.5;
+  vec3 top = mix(colour(a), colour(vec2(b.x, a.y)), after.x);
+  vec3 under = mix(colour(vec2(a.x, b.y)), colour(b), after.x);
+  gl_FragColor = vec4(mix(top, under, after.y), 1.0);
 }`;
 
 // The renderers that draw in software: there a 2D canvas costs less.
@@ -38,6 +61,8 @@ const SOFTWARE = /swiftshader|llvmpipe|softpipe|software|basic render/i;
  * @property {WebGLProgram} program
  * @property {WebGLTexture} indices
  * @property {WebGLTexture} colours
+ * @property {WebGLUniformLocation} scale  canvas pixels per game pixel
+ * @property {WebGLUniformLocation} bottom  the canvas's height
  */
 
 /**
@@ -81,7 +106,9 @@ export function start(canvas, anyRenderer) {
   gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
   gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
   const g = { gl, program, indices: texture(gl, 0, gl.LUMINANCE, WIDTH, HEIGHT),
-              colours: texture(gl, 1, gl.RGBA, 32, 1) };
+              colours: texture(gl, 1, gl.RGBA, 32, 1),
+              scale: gl.getUniformLocation(program, 'scale'),
+              bottom: gl.getUniformLocation(program, 'bottom') };
   gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
   gl.uniform1i(gl.getUniformLocation(program, 'colours'), 1);
   return g;
@@ -152,7 +179,11 @@ export function upload(g, indices, y, h, colours) {
 /** @param {Drawing} g */
 export function draw(g) {
   const gl = g.gl;
-  gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+  const w = gl.drawingBufferWidth;
+  const h = gl.drawingBufferHeight;
+  gl.viewport(0, 0, w, h);
+  gl.uniform2f(g.scale, w / WIDTH, h / HEIGHT);
+  gl.uniform1f(g.bottom, h);
   gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
 }
 
