@@ -3,9 +3,9 @@
 // that looks the colours up while the card draws the picture at the
 // canvas's size, scaled by area: each canvas pixel the average of the game
 // pixels its square covers. At a whole multiple that is each game pixel a
-// square of its colour; at any other size only the canvas pixels that
-// straddle an edge between two game pixels blend them. Only the rows that
-// changed are uploaded. The display
+// square of its colour (a shader that only looks up); at any other size
+// only the canvas pixels that straddle an edge between two game pixels
+// blend them. Only the rows that changed are uploaded. The display
 // (veld-display.js) uses it where WebGL runs on a graphics card, and draws
 // on a 2D canvas otherwise or when the context is lost.
 
@@ -15,17 +15,30 @@ const COLOURS = 24;
 
 const VERTEX = `
 attribute vec2 corner;
+varying highp vec2 at;
 void main() {
+  at = vec2(corner.x + 1.0, 1.0 - corner.y) * 0.5;
   gl_Position = vec4(corner, 0.0, 1.0);
 }`;
 
-// Indices are bytes n / 255; the colours' texture is 32 texels wide. A
-// canvas pixel's square, in game pixels, is `reach` either side of its
+// Indices are bytes n / 255; the colours' texture is 32 texels wide. At a
+// whole multiple each canvas pixel lies inside one game pixel.
+const NEAREST = `
+precision highp float;
+uniform sampler2D indices;
+uniform sampler2D colours;
+varying highp vec2 at;
+void main() {
+  float index = floor(texture2D(indices, at).r * 255.0 + 0.5);
+  gl_FragColor = texture2D(colours, vec2((index + 0.5) / 32.0, 0.5));
+}`;
+
+// At any other size a canvas pixel's square, in game pixels, is `reach` either side of its
 // centre; it meets at most one edge between game pixels on each axis (the
 // one at `edge`), and `after` is the share of the square past that edge.
 // A square larger than a game pixel (a picture shrunk) is taken as one
 // game pixel wide: the two nearest blended linearly.
-const FRAGMENT = `
+const AREA = `
 precision highp float;
 uniform sampler2D indices;
 uniform sampler2D colours;
@@ -41,10 +54,6 @@ void main() {
   vec2 reach = min(0.5 / scale, vec2(0.5));
   vec2 edge = floor(centre + reach);
   vec2 after = clamp((centre + reach - edge) / (2.0 * reach), 0.0, 1.0);
-  if (all(equal(after, floor(after)))) {  // inside one game pixel, as most are
-    gl_FragColor = vec4(colour(edge - 0.5 + after), 1.0);
-    return;
-  }
   vec2 a = edge - 0.5;
   vec2 b = edge + 0.5;
   vec3 top = mix(colour(a), colour(vec2(b.x, a.y)), after.x);
@@ -56,13 +65,19 @@ void main() {
 const SOFTWARE = /swiftshader|llvmpipe|softpipe|software|basic render/i;
 
 /**
- * @typedef {object} Drawing  a context with the picture's program and textures
- * @property {WebGLRenderingContext} gl
+ * @typedef {object} Program  a linked program and its size's uniforms
  * @property {WebGLProgram} program
- * @property {WebGLTexture} indices
- * @property {WebGLTexture} colours
  * @property {WebGLUniformLocation} scale  canvas pixels per game pixel
  * @property {WebGLUniformLocation} bottom  the canvas's height
+ */
+
+/**
+ * @typedef {object} Drawing  a context with the picture's programs and textures
+ * @property {WebGLRenderingContext} gl
+ * @property {Program} nearest  for whole multiples
+ * @property {Program} area  for other sizes
+ * @property {WebGLTexture} indices
+ * @property {WebGLTexture} colours
  */
 
 /**
@@ -95,23 +110,17 @@ export function start(canvas, anyRenderer) {
   }
   const gl = context(canvas, options);
   if (!gl) return null;
-  const program = link(gl);
-  if (!program) return null;
-  gl.useProgram(program);
+  const nearest = link(gl, NEAREST);
+  const area = link(gl, AREA);
+  if (!nearest || !area) return null;
   const corners = gl.createBuffer();
   gl.bindBuffer(gl.ARRAY_BUFFER, corners);
   gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([-1, -1, 1, -1, -1, 1, 1, 1]), gl.STATIC_DRAW);
-  const corner = gl.getAttribLocation(program, 'corner');
-  gl.enableVertexAttribArray(corner);
-  gl.vertexAttribPointer(corner, 2, gl.FLOAT, false, 0, 0);
+  gl.enableVertexAttribArray(CORNER);
+  gl.vertexAttribPointer(CORNER, 2, gl.FLOAT, false, 0, 0);
   gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
-  const g = { gl, program, indices: texture(gl, 0, gl.LUMINANCE, WIDTH, HEIGHT),
-              colours: texture(gl, 1, gl.RGBA, 32, 1),
-              scale: gl.getUniformLocation(program, 'scale'),
-              bottom: gl.getUniformLocation(program, 'bottom') };
-  gl.uniform1i(gl.getUniformLocation(program, 'indices'), 0);
-  gl.uniform1i(gl.getUniformLocation(program, 'colours'), 1);
-  return g;
+  return { gl, nearest, area, indices: texture(gl, 0, gl.LUMINANCE, WIDTH, HEIGHT),
+           colours: texture(gl, 1, gl.RGBA, 32, 1) };
 }
 
 /** @param {WebGLRenderingContext} gl */
@@ -120,8 +129,13 @@ export function renderer(gl) {
   return String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
 }
 
-/** @param {WebGLRenderingContext} gl */
-function link(gl) {
+// Both programs take the corners from this attribute.
+const CORNER = 0;
+
+// The program of the fragment shader `fragment`, its textures on units 0
+// and 1, or null when it does not compile or link.
+/** @param {WebGLRenderingContext} gl @param {string} fragment @returns {Program} */
+function link(gl, fragment) {
   /** @param {number} kind @param {string} text */
   const shader = (kind, text) => {
     const s = gl.createShader(kind);
@@ -130,13 +144,19 @@ function link(gl) {
     return gl.getShaderParameter(s, gl.COMPILE_STATUS) ? s : null;
   };
   const v = shader(gl.VERTEX_SHADER, VERTEX);
-  const f = shader(gl.FRAGMENT_SHADER, FRAGMENT);
+  const f = shader(gl.FRAGMENT_SHADER, fragment);
   if (!v || !f) return null;
   const p = gl.createProgram();
   gl.attachShader(p, v);
   gl.attachShader(p, f);
+  gl.bindAttribLocation(p, CORNER, 'corner');
   gl.linkProgram(p);
-  return gl.getProgramParameter(p, gl.LINK_STATUS) ? p : null;
+  if (!gl.getProgramParameter(p, gl.LINK_STATUS)) return null;
+  gl.useProgram(p);
+  gl.uniform1i(gl.getUniformLocation(p, 'indices'), 0);
+  gl.uniform1i(gl.getUniformLocation(p, 'colours'), 1);
+  return { program: p, scale: gl.getUniformLocation(p, 'scale'),
+           bottom: gl.getUniformLocation(p, 'bottom') };
 }
 
 // Nearest texels only: an index is never blended with its neighbour.
@@ -181,9 +201,13 @@ export function draw(g) {
   const gl = g.gl;
   const w = gl.drawingBufferWidth;
   const h = gl.drawingBufferHeight;
+  const p = w % WIDTH === 0 && h % HEIGHT === 0 ? g.nearest : g.area;
   gl.viewport(0, 0, w, h);
-  gl.uniform2f(g.scale, w / WIDTH, h / HEIGHT);
-  gl.uniform1f(g.bottom, h);
+  gl.useProgram(p.program);
+  if (p === g.area) {
+    gl.uniform2f(p.scale, w / WIDTH, h / HEIGHT);
+    gl.uniform1f(p.bottom, h);
+  }
   gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
 }
 
