@@ -943,7 +943,7 @@ def check_screens(page):
         side, share = ("height", h / vh) if vw / vh > WIDTH / HEIGHT else ("width", w / vw)
         crisp = page.evaluate("!veldTest.display.canvas.classList.contains('smooth')")
         log(f"screen {width} x {height}: the picture is {w:.0f} x {h:.0f} CSS pixels, "
-            f"{100 * share:.0f} % of the {side} ({'whole multiple' if crisp else 'smoothed to fit'})")
+            f"{100 * share:.0f} % of the {side} ({'whole multiple' if crisp else 'scaled by area'})")
         if share < 0.8 or abs(w * HEIGHT - h * WIDTH) > WIDTH:
             raise Failure(f"at {width} x {height} the picture fills {100 * share:.0f} % of the "
                           f"{side} or lost its shape ({w} x {h})")
