@@ -1124,8 +1124,8 @@ def check_webgl(page, base, cpu, shots):
 # A laptop's screen where the picture is 1.82 screen pixels a game pixel.
 SHARP_SCREEN = (1366, 768)
 # Scaled by area, only a screen pixel that straddles an edge between two game
-# pixels of other colours blends them: on the title about 2 %, against 8 to
-# 10 % when the picture is smoothed up from its own size.
+# pixels of other colours blends them: on the title under 2 % of the
+# picture's pixels, against 3.3 % when it was smoothed up from its own size.
 SHARP_LIMIT = 0.03
 
 
