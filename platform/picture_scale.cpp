@@ -1,7 +1,6 @@
 #include "platform/picture_scale.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "platform/screen.h"
@@ -20,20 +19,23 @@ inline uint32_t Blend(uint32_t a, uint32_t b, uint32_t w) {
 
 }  // namespace
 
-// Linear sampling of the `factor` times copy at output pixel centres, as a
-// graphics card smooths a texture down: most output pixels fall inside one
-// copied pixel and take it whole.
-std::vector<PictureScaler::Tap> PictureScaler::AxisTaps(int source, int size, int factor) {
+// An output pixel's square reaches half an output pixel (at most half a
+// source pixel) either side of its centre, so it meets at most one edge
+// between source pixels; the share past that edge weighs the pixel after
+// it. In units of 1 / (2 * size) source pixels every position is whole.
+std::vector<PictureScaler::Tap> PictureScaler::AxisTaps(int source, int size) {
   std::vector<Tap> taps(static_cast<size_t>(size));
-  const int big = source * factor;
+  const int64_t unit = 2 * int64_t{size}, reach = std::min(source, size);
   for (int j = 0; j < size; ++j) {
-    const double u = std::clamp((j + 0.5) * big / size - 0.5, 0.0, double(big - 1));
-    const int i0 = static_cast<int>(u);
-    const int i1 = std::min(i0 + 1, big - 1);
+    const int64_t end = (2 * int64_t{j} + 1) * source + reach;  // the square's far side
+    const int edge = static_cast<int>(end / unit);
+    const int64_t past = end - edge * unit;  // how far the square reaches past `edge`
+    const int weight = static_cast<int>((past * 256 + reach) / (2 * reach));
     Tap& t = taps[static_cast<size_t>(j)];
-    t.from = i0 / factor;
-    if (i1 / factor != t.from) t.weight = static_cast<int>(std::lround((u - i0) * 256));
-    if (t.weight == 256) t = {t.from + 1, 0};
+    if (weight >= 256)
+      t = {edge, 0};
+    else
+      t = {std::max(edge - 1, 0), weight};
   }
   return taps;
 }
@@ -42,10 +44,8 @@ void PictureScaler::SetSize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (width == Width() && height == Height()) return;
-  const double across = double(width) / Screen::kWidth, down = double(height) / Screen::kHeight;
-  const int factor = std::max(1, static_cast<int>(std::ceil(std::max(across, down))));
-  columns_ = AxisTaps(Screen::kWidth, width, factor);
-  rows_ = AxisTaps(Screen::kHeight, height, factor);
+  columns_ = AxisTaps(Screen::kWidth, width);
+  rows_ = AxisTaps(Screen::kHeight, height);
   runs_.clear();
   for (const Tap& t : columns_) {
     if (t.weight == 0 && !runs_.empty() && runs_.back().weight == 0 && runs_.back().from == t.from)

@@ -1,8 +1,10 @@
 // The composed 640 x 400 picture scaled to a window's picture size on the
-// CPU, for windows whose renderer draws in software and should only copy:
-// a whole multiple of the picture by repeating pixels, any other size as the
-// next whole multiple up smoothed down to it, which blends a pixel only with
-// its right or lower neighbour where the two meet.
+// CPU, for windows whose renderer draws in software and should only copy.
+// Scaled by area: each window pixel is the average of the picture's pixels
+// its square covers, so a whole multiple repeats pixels and at any other
+// size only the window pixels that straddle an edge between two picture
+// pixels blend them (a window smaller than the picture blends the two
+// nearest).
 #pragma once
 
 #include <cstdint>
@@ -37,9 +39,8 @@ class PictureScaler {
     int from = 0;
     int weight = 0;
   };
-  // The taps of an axis of `source` pixels shown as `size`, the whole
-  // multiple `factor` smoothed down.
-  static std::vector<Tap> AxisTaps(int source, int size, int factor);
+  // The taps of an axis of `source` pixels shown as `size`.
+  static std::vector<Tap> AxisTaps(int source, int size);
 
  private:
   // A run of output columns: `count` copies of source pixel `from` (weight

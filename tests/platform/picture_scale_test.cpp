@@ -1,9 +1,9 @@
-// The picture scaled on the CPU for software-rendered windows: whole
-// multiples repeat pixels, other sizes match the next whole multiple up
-// sampled linearly at each output pixel's centre.
+// The picture scaled on the CPU for software-rendered windows, by area:
+// each output pixel the average of the picture's pixels its square covers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -23,34 +23,38 @@ std::vector<uint32_t> RandomPicture(unsigned seed) {
   return picture;
 }
 
-// Straight from the description: the picture copied `factor` times with
-// nearest pixels, then sampled linearly between the two nearest copied
-// pixels of each axis at the output pixel's centre (weights in 256ths).
-uint32_t Reference(const std::vector<uint32_t>& picture, int w, int h, int x, int y) {
-  const int factor = int(std::ceil(std::max(double(w) / kW, double(h) / kH)));
-  auto axis = [&](int j, int size, int source, int* a, int* b, int* weight) {
-    const int big = source * factor;
-    const double u = std::clamp((j + 0.5) * big / size - 0.5, 0.0, double(big - 1));
-    const int i0 = int(u), i1 = std::min(i0 + 1, big - 1);
-    *a = i0 / factor;
-    *b = i1 / factor;
-    *weight = *a == *b ? 0 : int(std::lround((u - i0) * 256));
-  };
-  int x0, x1, wx, y0, y1, wy;
-  axis(x, w, kW, &x0, &x1, &wx);
-  axis(y, h, kH, &y0, &y1, &wy);
-  auto mix = [](uint32_t p, uint32_t q, int weight) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const uint32_t c =
-          ((p >> shift & 255) * uint32_t(256 - weight) + (q >> shift & 255) * uint32_t(weight)) >>
-          8;
-      out |= c << shift;
+// Straight from the description: output pixel (x, y) covers a square of
+// the picture (as wide as one picture pixel at most); its colour is the
+// picture's pixels weighted by how much of the square each covers.
+struct Weights {
+  int first;  // the first picture pixel the square covers
+  std::vector<double> share;
+};
+
+Weights Covered(int j, int size, int source) {
+  const double scale = double(source) / size;
+  const double reach = std::min(scale, 1.0) / 2, centre = (j + 0.5) * scale;
+  const double from = centre - reach, to = centre + reach;
+  Weights w{int(std::floor(from)), {}};
+  for (int i = w.first; i < to; ++i)
+    w.share.push_back((std::min(to, i + 1.0) - std::max(from, double(i))) / (to - from));
+  return w;
+}
+
+// Each channel of the area average, and whether the square lies inside
+// one picture pixel.
+std::array<double, 4> Reference(const std::vector<uint32_t>& picture, int w, int h, int x, int y,
+                                bool* inside) {
+  const Weights across = Covered(x, w, kW), down = Covered(y, h, kH);
+  *inside = across.share.size() == 1 && down.share.size() == 1;
+  std::array<double, 4> sum{};
+  for (size_t j = 0; j < down.share.size(); ++j)
+    for (size_t i = 0; i < across.share.size(); ++i) {
+      const uint32_t p = picture[size_t((down.first + int(j)) * kW + across.first + int(i))];
+      for (int c = 0; c < 4; ++c)
+        sum[size_t(c)] += (p >> (8 * c) & 255) * across.share[i] * down.share[j];
     }
-    return out;
-  };
-  auto at = [&](int px, int py) { return picture[size_t(py * kW + px)]; };
-  return mix(mix(at(x0, y0), at(x1, y0), wx), mix(at(x0, y1), at(x1, y1), wx), wy);
+  return sum;
 }
 
 struct Size {
@@ -59,7 +63,9 @@ struct Size {
 
 class PictureScaleSizes : public ::testing::TestWithParam<Size> {};
 
-TEST_P(PictureScaleSizes, MatchesTheSmoothedWholeMultiple) {
+// Exact where a square lies inside one picture pixel; elsewhere within the
+// rounding of weights in 256ths and of each of the two blends.
+TEST_P(PictureScaleSizes, AveragesThePixelsEachSquareCovers) {
   const auto [w, h] = GetParam();
   const std::vector<uint32_t> picture = RandomPicture(unsigned(w * 7 + h));
   PictureScaler scaler;
@@ -70,8 +76,13 @@ TEST_P(PictureScaleSizes, MatchesTheSmoothedWholeMultiple) {
   std::vector<uint32_t> out(size_t(pitch * h), 0x12345678u);
   scaler.Scale(picture.data(), out.data(), pitch);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x)
-      ASSERT_EQ(out[size_t(y * pitch + x)], Reference(picture, w, h, x, y)) << x << ", " << y;
+    for (int x = 0; x < w; ++x) {
+      bool inside = false;
+      const std::array<double, 4> want = Reference(picture, w, h, x, y, &inside);
+      const uint32_t got = out[size_t(y * pitch + x)];
+      for (int c = 0; c < 4; ++c)
+        ASSERT_NEAR(got >> (8 * c) & 255, want[size_t(c)], inside ? 0 : 3) << x << ", " << y;
+    }
     for (int x = w; x < pitch; ++x) ASSERT_EQ(out[size_t(y * pitch + x)], 0x12345678u);
   }
 }

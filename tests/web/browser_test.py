@@ -26,8 +26,11 @@ through the DevTools protocol and checks, in one run:
 - the farewell and a fatal error, on the canvas in the game's font and in
   the page's text;
 - play without Web Audio, on the timer; no deprecation warning;
-- 1366 x 768 and 390 x 844 screens filled; touch controls that start the
-  title, change the settings and walk while held; a game controller;
+- 1366 x 768 and 390 x 844 screens filled; at 1366 x 768, where a game
+  pixel is 1.82 screen pixels, under 3 % of the title's pixels blends of
+  two game colours (on a screenshot, in both drawings); touch controls that
+  start the title, change the settings and walk while held; a game
+  controller;
 - demos: the page's "Save demo" in play and after the farewell downloads
   a demo that the native veld-run plays back with every checksum equal; a
   demo recorded natively (title, play, the settings dialog) plays in the
@@ -1075,7 +1078,7 @@ def check_screens(page):
         side, share = ("height", h / vh) if vw / vh > WIDTH / HEIGHT else ("width", w / vw)
         crisp = page.evaluate("!veldTest.display.canvas.classList.contains('smooth')")
         log(f"screen {width} x {height}: the picture is {w:.0f} x {h:.0f} CSS pixels, "
-            f"{100 * share:.0f} % of the {side} ({'whole multiple' if crisp else 'smoothed to fit'})")
+            f"{100 * share:.0f} % of the {side} ({'whole multiple' if crisp else 'scaled by area'})")
         if share < 0.8 or abs(w * HEIGHT - h * WIDTH) > WIDTH:
             raise Failure(f"at {width} x {height} the picture fills {100 * share:.0f} % of the "
                           f"{side} or lost its shape ({w} x {h})")
@@ -1273,11 +1276,13 @@ def check_controller(page):
 GL_HASH = "veldTest.display.glHash()"
 
 
-def check_webgl(page, base, cpu):
+def check_webgl(page, base, cpu, shots):
     """The WebGL drawing (forced here: headless Chromium has only a software
     renderer, where the page prefers its 2D canvas) shows the same pixels as
-    the 2D canvas, at the picture's size and scaled (F10's 4:3), and a lost
-    context falls back to the 2D canvas. Its cost is reported."""
+    the 2D canvas at the picture's size; scaled (F10's 4:3) to the screen,
+    every pixel it draws in one game colour shows the same on the 2D canvas,
+    which blends fewer. A lost context falls back to the 2D canvas. Its cost
+    is reported."""
     navigate(page, base + "/?draw=gl")
     renderer = page.evaluate("veldTest.display.glRenderer()")
     if not renderer:
@@ -1290,25 +1295,98 @@ def check_webgl(page, base, cpu):
     time.sleep(2.5)  # the floor's opening tune holds the first frame
     press_until(page, "p", shows("PAUSE!"), "the pause")
     time.sleep(0.5)
-    sizes = []
-    gl = []
-    for _ in range(2):
-        sizes.append(page.evaluate("[veldTest.display.canvas.width, veldTest.display.canvas.height]"))
-        gl.append(page.evaluate(GL_HASH))
-        page.key("F10", "F10", 121)
+    size = page.evaluate("[veldTest.display.canvas.width, veldTest.display.canvas.height]")
+    gl = page.evaluate(GL_HASH)
+    page.key("F10", "F10", 121)
+    next_frames(page)
+    palette = picture_palette(page)
+    gl_shot = picture_shot(page, os.path.join(shots, "paused-4x3-gl.png"))
     page.evaluate("veldTest.display.gl.getExtension('WEBGL_lose_context').loseContext(), 1")
     if not page.wait_for("veldTest.display.drawing === '2d' && !!veldTest.display.picture()", 5):
         raise Failure("a lost WebGL context did not give the 2D canvas the picture")
-    flat = []
-    for _ in range(2):
-        next_frames(page)
-        flat.append(page.evaluate(CANVAS_HASH))
-        page.key("F10", "F10", 121)
+    next_frames(page)
+    flat_shot = picture_shot(page, os.path.join(shots, "paused-4x3-2d.png"))
+    page.key("F10", "F10", 121)
+    next_frames(page)
+    flat = page.evaluate(CANVAS_HASH)
     if gl != flat:
-        raise Failure(f"WebGL drew other pixels than the 2D canvas at {sizes}: {gl} against {flat}")
-    log(f"WebGL: the same pixels as the 2D canvas at {sizes[0]} and scaled to {sizes[1]}; "
-        "a lost context fell back to the 2D canvas")
+        raise Failure(f"WebGL drew other pixels than the 2D canvas at {size}: {gl} against {flat}")
+    if gl_shot[:2] != flat_shot[:2]:
+        raise Failure(f"the 4:3 picture is {gl_shot[:2]} on WebGL, {flat_shot[:2]} on the 2D canvas")
+    width, height, rgb_gl = gl_shot
+    rgb_flat = flat_shot[2]
+    across = set(within_game_pixels(width, WIDTH))
+    inside = [i for j in within_game_pixels(height, HEIGHT)
+              for i in range(3 * j * width, 3 * (j + 1) * width, 3) if (i // 3) % width in across]
+    differ = sum(1 for i in inside if rgb_gl[i:i + 3] != rgb_flat[i:i + 3])
+    if differ:
+        raise Failure(f"the 4:3 picture: {differ} of the {len(inside)} pixels inside one game "
+                      "pixel differ between WebGL and the 2D canvas")
+    blended_gl = blended_share(rgb_gl, palette)
+    blended_flat = blended_share(rgb_flat, palette)
+    log(f"WebGL: the same pixels as the 2D canvas at {size}; scaled to {width} x {height} "
+        f"(4:3), {100 * blended_gl:.2f} % of the pixels blended, {100 * blended_flat:.2f} % on "
+        "the 2D canvas, the rest the same; a lost context fell back to the 2D canvas")
     navigate(page, base + "/")  # the page as it chooses its drawing, for the checks after
+
+
+# A laptop's screen where the picture is 1.82 screen pixels a game pixel.
+SHARP_SCREEN = (1366, 768)
+# Scaled by area, only a screen pixel that straddles an edge between two game
+# pixels of other colours blends them: on the title under 2 % of the
+# picture's pixels, against 3.3 % when it was smoothed up from its own size.
+SHARP_LIMIT = 0.03
+
+
+def picture_palette(page):
+    """The last picture's colours, each as 3 RGB bytes."""
+    return {c.to_bytes(3, "big") for c in page.evaluate("veldTest.display.palette()")}
+
+
+def picture_shot(page, path):
+    """A screenshot of the picture as the screen shows it, saved to `path`:
+    its width, height and RGB bytes."""
+    x, y, w, h = page.evaluate("(() => { const r = veldTest.display.canvas.getBoundingClientRect(); "
+                               "return [r.x, r.y, r.width, r.height]; })()")
+    shot = page.call("Page.captureScreenshot", format="png",
+                     clip={"x": x, "y": y, "width": w, "height": h, "scale": 1})
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(shot["data"]))
+    return read_png_rgb(path)
+
+
+def within_game_pixels(size, source):
+    """The screen pixels of an axis of `source` game pixels shown as `size`
+    whose square lies inside one game pixel."""
+    return [j for j in range(size) if (j * source) // size == ((j + 1) * source - 1) // size]
+
+
+def blended_share(rgb, palette):
+    """The share of the pixels whose colour is none of the palette's."""
+    return sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] not in palette) / (len(rgb) // 3)
+
+
+def check_sharp(page, base, cpu, shots):
+    """The title at 1366 x 768 in both drawings: few pixels blended (counted
+    on a screenshot, saved beside the report), at what frame cost."""
+    width, height = SHARP_SCREEN
+    for mode in ("2d", "gl"):
+        navigate(page, f"{base}/?draw={mode}")
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
+        page.evaluate("document.getElementById('overlay').click(), 1")
+        time.sleep(0.5)
+        frame_figures(page, f"the title at {width} x {height} ({mode})", 4, cpu)
+        palette = picture_palette(page)
+        size = picture_shot(page, os.path.join(shots, f"title-{width}x{height}-{mode}.png"))
+        share = blended_share(size[2], palette)
+        log(f"the title at {width} x {height} ({mode}): the picture {size[0]} x {size[1]}, "
+            f"{100 * share:.2f} % of its pixels blended")
+        if share >= SHARP_LIMIT:
+            raise Failure(f"at {width} x {height} ({mode}) {100 * share:.2f} % of the picture's "
+                          f"pixels are blends, not below {100 * SHARP_LIMIT:.0f} %")
+    page.call("Emulation.clearDeviceMetricsOverride")
+    navigate(page, base + "/")
 
 
 # --- Replays ----------------------------------------------------------------
@@ -1666,7 +1744,7 @@ def first_visit(page, server, base, site):
 
 
 def run(page, target_id, browser_target, server, base, site, replay_url, reference, native, folder,
-        cpu):
+        cpu, shots):
     watch_page(page)
     first_visit(page, server, base, site)
     check_trig_tables(page)
@@ -1752,7 +1830,8 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     # player standing still on a busy machine (late pad presses, SwiftShader
     # taking a core) can die before the pause shows.
     check_controller(page)
-    check_webgl(page, base, cpu)
+    check_webgl(page, base, cpu, shots)
+    check_sharp(page, base, cpu, shots)
     check_touch(page)
     check_framing(page, replay_url.rsplit("/", 1)[0] + "/canvas_floor.html", base)
     check_slow_load(page, base + "/")
@@ -1812,6 +1891,7 @@ def test(args):
     web = os.path.abspath(args.web_build)
     site = build(native, web)
     with tempfile.TemporaryDirectory(prefix="veld-web-") as folder:
+        shots = os.path.dirname(os.path.abspath(args.report)) if args.report else folder
         server = tests_server = browser = page = browser_target = None
         try:
             check_site_folder(site)
@@ -1827,7 +1907,7 @@ def test(args):
             page, target_id = open_page(port)
             browser_target = open_browser_target(port)
             run(page, target_id, browser_target, server, base, site, replay_url, reference, native,
-                folder, Cpu(browser))
+                folder, Cpu(browser), shots)
         except Failure as failure:
             log(f"FAILED: {failure}")
             return 1

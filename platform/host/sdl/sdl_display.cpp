@@ -188,7 +188,10 @@ SDL_Rect SdlDisplay::PictureRect() const {
 }
 
 // A whole-multiple copy drawn with nearest pixels and then smoothed down to
-// the window keeps pixels sharp at any size without uneven rows.
+// the window keeps pixels sharp at any size without uneven rows: sampled
+// linearly at the window pixels' centres, it blends only window pixels whose
+// square straddles an edge between two picture pixels, at most one an edge,
+// and shows the rest as scaling by area does (PictureScaler).
 SDL_Texture* SdlDisplay::ScaledTexture(int factor) {
   if (scaled_ && scaled_factor_ == factor) return scaled_;
   if (scaled_) SDL_DestroyTexture(scaled_);

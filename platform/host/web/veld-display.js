@@ -14,7 +14,7 @@ import { frameWanted, onFrame, wake } from './veld-waits.js';
 const WIDTH = 640;
 const HEIGHT = 400;
 // A whole multiple of the picture is kept when it fills this share of the
-// space; below, the picture fills the space, smoothed from a multiple.
+// space; below, the picture fills the space, scaled by area.
 const CRISP_SHARE = 0.9;
 
 /** @type {HTMLCanvasElement} */
@@ -30,7 +30,8 @@ let sourceContext = null;
 let picture = 0;        // the module's last picture: canvas words, or indices
 let colours = 0;        // the indices' colours
 let recoloured = false;
-let factor = 1;         // the canvas holds this multiple of the picture
+let crisp = true;       // the canvas holds the picture at its own size
+let factor = 1;         // otherwise a 2D canvas holds this multiple of it
 let aspect43 = false;
 const dirty = { empty: true, x0: 0, y0: 0, x1: 0, y1: 0 };
 
@@ -95,10 +96,13 @@ function lostGL() {
 }
 
 // The picture as large as the space allows. A whole multiple with crisp
-// pixels when it fills nearly all of it; otherwise it fills the space,
-// drawn at the largest whole multiple that fits (never below one) and
-// smoothed from there. The 4:3 picture is drawn at the multiple above its
-// height and smoothed down to its shape.
+// pixels when it fills nearly all of it; otherwise it fills the space. On
+// the graphics card the canvas then has as many pixels as the screen gives
+// it, each the average of the game pixels its square covers (veld-gl.js),
+// so that only one screen pixel blends at each edge between two game
+// pixels. A 2D canvas comes close: it holds the whole multiple above, drawn
+// with nearest pixels, which the browser smooths down to the screen; that
+// blends only some of those pixels. The 4:3 picture is scaled the same way.
 export function layout() {
   const ratio = window.devicePixelRatio || 1;
   const stage = element('stage');
@@ -117,21 +121,13 @@ export function layout() {
   const scale = Math.max(0.1, Math.min(availW / WIDTH, availH / shapeH));
   const device = scale * ratio;
   const whole = Math.floor(device);
-  const crisp = !aspect43 && whole >= 1 && whole / device >= CRISP_SHARE;
-  let w, h;
-  if (crisp) {
-    w = whole * WIDTH;
-    h = whole * HEIGHT;
-    factor = 1;
-  } else {
-    w = Math.floor(WIDTH * device);
-    h = Math.floor(shapeH * device);
-    factor = aspect43 ? Math.max(1, Math.ceil(h / HEIGHT)) : Math.max(1, whole);
-  }
-  if (canvas.width !== WIDTH * factor || canvas.height !== HEIGHT * factor) {
-    canvas.width = WIDTH * factor;
-    canvas.height = HEIGHT * factor;
-  }
+  crisp = !aspect43 && whole >= 1 && whole / device >= CRISP_SHARE;
+  const w = crisp ? whole * WIDTH : Math.max(1, Math.floor(WIDTH * device));
+  const h = crisp ? whole * HEIGHT : Math.max(1, Math.floor(shapeH * device));
+  factor = Math.max(1, Math.ceil(Math.max(w / WIDTH, h / HEIGHT)));
+  if (crisp) resize(canvas, WIDTH, HEIGHT);
+  else if (gl) resize(canvas, w, h);
+  else resize(canvas, WIDTH * factor, HEIGHT * factor);
   canvas.classList.toggle('smooth', !crisp);
   canvas.style.width = (w / ratio) + 'px';
   canvas.style.height = (h / ratio) + 'px';
@@ -153,6 +149,14 @@ function touchSides() {
 function touchBelow() {
   const digits = element('digits');
   return 4 + (digits.hidden ? 0 : digits.offsetHeight + 6);
+}
+
+/** @param {HTMLCanvasElement} c @param {number} w @param {number} h */
+function resize(c, w, h) {
+  if (c.width !== w || c.height !== h) {
+    c.width = w;
+    c.height = h;
+  }
 }
 
 // The module has composed a new picture (web_library.js), of which the
@@ -215,7 +219,7 @@ function drawPicture(x, y, w, h) {
   }
   if (!context) return;
   const image = veld.image(picture);
-  if (factor === 1) {
+  if (crisp || factor === 1) {
     context.putImageData(image, 0, 0, x, y, w, h);
     return;
   }
@@ -245,4 +249,19 @@ export const probe = {
   glRenderer: () => (gl ? GL.renderer(gl.gl) : null),
   // The module's last picture as image data (2D only).
   picture: () => (context && picture ? veld.image(picture) : null),
+  // The colours the last picture shows, each 0xRRGGBB.
+  palette: () => {
+    if (!picture) return [];
+    const rgb = (/** @type {Uint8Array | Uint8ClampedArray} */ b, /** @type {number} */ i) =>
+      (b[i] << 16) | (b[i + 1] << 8) | b[i + 2];
+    const found = new Set();
+    if (gl) {
+      const words = veld.colours(colours);
+      for (const index of new Set(veld.indices(picture))) found.add(rgb(words, index * 4));
+    } else {
+      const bytes = veld.image(picture).data;
+      for (let i = 0; i < bytes.length; i += 4) found.add(rgb(bytes, i));
+    }
+    return Array.from(found);
+  },
 };
