@@ -465,7 +465,7 @@ def start_game(page):
     wait_text(page, PANELS, 10, "the play screen's panels")
 
 
-def press_until(page, key, expression, what, tries=5, press=None, wait=1.0):
+def press_until(page, key, expression, what, tries=10, press=None, wait=1.0):
     """Presses key until the expression holds. The game drops keys that come
     while it discards the keyboard buffer (after every frame, before every
     question), as a player's key repeat would make up for."""
