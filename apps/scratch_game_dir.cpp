@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include "platform/posix_windows.h"
+#else
+#include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
