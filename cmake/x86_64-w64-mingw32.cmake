@@ -9,7 +9,8 @@ set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine64)
+# Debian puts wine64 here; the wine package adds only a wrapper in /usr/bin.
+set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 
 set(VELD_WINDOWS_PREFIX "" CACHE PATH "The cross-built SDL2 and libpng")
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${VELD_WINDOWS_PREFIX})
