@@ -4,6 +4,9 @@
 #pragma once
 
 #include <stdlib.h>
+#ifdef _WIN32
+#include "platform/posix_windows.h"  // mkdtemp
+#endif
 
 #include <cerrno>
 #include <filesystem>
