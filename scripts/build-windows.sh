@@ -14,7 +14,7 @@ native="$(realpath -m "${1:-build}")"
 win="$(realpath -m "${2:-build-windows}")"
 toolchain="$root/cmake/x86_64-w64-mingw32.cmake"
 ./scripts/install-deps.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-  libz-mingw-w64-dev wine64 dpkg-dev
+  libz-mingw-w64-dev wine64 dpkg-dev googletest
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
