@@ -30,9 +30,11 @@ data=()
 for f in "$game"/VELD*.*; do
   case "$f" in *.exe | *.CFG) ;; *) data+=("$f") ;; esac
 done
-cp "${programs[@]}" "${data[@]}" "$win/packaging/windows/VELDRAKE.CFG" "$stage/$name/"
 cp "${programs[@]}" "$stage/programs/"
+# Without their symbols the programs are a quarter of their size.
+x86_64-w64-mingw32-strip "$stage/programs/"*.exe "$stage/programs/SDL2.dll"
 cp "${data[@]}" "$win/packaging/windows/VELDRAKE.CFG" "$stage/data/"
+cp "$stage/programs/"* "$stage/data/"* "$stage/$name/"
 
 (cd "$stage" && zip -qrX "$out/$name.zip" "$name")
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUT_FILE="$out/$name-setup.exe" \

@@ -5,7 +5,8 @@
 ; %LOCALAPPDATA%\Programs\VELDRAKE, the shipped data into its data\ folder,
 ; which the programs copy into %APPDATA%\VELDRAKE on their first start. The
 ; uninstaller leaves that folder, the player's settings and screenshots.
-Unicode true
+; A 64-bit installer, for 64-bit programs (and Wine without its 32-bit half).
+Target amd64-unicode
 !include "FileFunc.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VELDRAKE"
