@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace veld {
 
@@ -120,8 +122,19 @@ int fsync(int fd) { return FlushFileBuffers(HandleOf(fd)) ? 0 : Failed(); }
 // Files have no mode bits to copy on Windows.
 int fchmod(int, mode_t) { return 0; }
 
+// The pattern is UTF-8, as std::filesystem::path::string() gives it; the six
+// letters that replace its XXXXXX are ASCII.
 char* mkdtemp(char* pattern) {
-  if (_mktemp_s(pattern, std::strlen(pattern) + 1) != 0 || _mkdir(pattern) != 0) return nullptr;
+  const size_t size = std::strlen(pattern);
+  if (size < 6) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  const std::u8string utf8(reinterpret_cast<const char8_t*>(pattern), size);
+  std::wstring wide = std::filesystem::path(utf8).wstring();
+  if (_wmktemp_s(wide.data(), wide.size() + 1) != 0 || _wmkdir(wide.c_str()) != 0) return nullptr;
+  for (size_t i = 0; i < 6; ++i)
+    pattern[size - 6 + i] = static_cast<char>(wide[wide.size() - 6 + i]);
   return pattern;
 }
 

@@ -59,6 +59,12 @@ TEST_F(WindowsFiles, WritesIntoAMissingFolderFailWithItsCause) {
   EXPECT_EQ(message, std::generic_category().message(ENOENT));
 }
 
+TEST_F(WindowsFiles, ScratchFoldersAreMadeUnderAJapaneseName) {
+  const test::TempDir scratch("scratch", folder_);
+  EXPECT_TRUE(fs::is_directory(scratch.Path()));
+  EXPECT_EQ(scratch.Path().parent_path(), folder_);
+}
+
 TEST_F(WindowsFiles, TheUsersGameDirectoryIsUnderAppData) {
   ASSERT_EQ(_wputenv_s(L"APPDATA", folder_.c_str()), 0);
   EXPECT_EQ(UserGameDirectory(), folder_ / "VELDRAKE");
