@@ -51,14 +51,18 @@ build_source_package() {
   echo "Cross-building $package $version into $win/prefix"
   rm -rf "$win/sources/$package" "$win/deps/$package"
   mkdir -p "$win/sources/$package" "$win/deps"
-  (cd "$win/sources/$package" && apt-get source -qq "$package=$version" >/dev/null 2>&1)
+  local log="$win/deps/$package.log"
+  if ! (cd "$win/sources/$package" && apt-get source "$package=$version") >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+  fi
   local dir
   dir="$(find "$win/sources/$package" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
   cmake -S "$dir" -B "$win/deps/$package" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DVELD_WINDOWS_PREFIX="$win/prefix" \
-    -DCMAKE_INSTALL_PREFIX="$win/prefix" "$@" >"$win/deps/$package.log"
-  cmake --build "$win/deps/$package" -j8 >>"$win/deps/$package.log"
-  cmake --install "$win/deps/$package" >>"$win/deps/$package.log"
+    -DCMAKE_INSTALL_PREFIX="$win/prefix" "$@" >>"$log"
+  cmake --build "$win/deps/$package" -j8 >>"$log" || { tail -n 40 "$log" >&2; exit 1; }
+  cmake --install "$win/deps/$package" >>"$log"
   rm -f "$win/prefix/.$package-"*
   touch "$stamp"
 }
