@@ -8,6 +8,12 @@
 #include "platform/file_read.h"
 #include "platform/file_replace.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// windows.h names its own ReplaceFile (ReplaceFileA or W).
+#undef ReplaceFile
+#endif
+
 namespace veld {
 namespace {
 
@@ -47,21 +53,60 @@ bool CopyInto(const fs::path& from, const fs::path& to, std::string& error) {
   return false;
 }
 
+#ifdef _WIN32
+// Windows: %APPDATA%, the user's roaming application data, in UTF-16 so a
+// Japanese user name is kept.
+std::optional<fs::path> FolderFromEnvironment(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+  if (value == nullptr || !fs::path(value).is_absolute()) return std::nullopt;
+  return fs::path(value);
+}
+#else
 std::optional<fs::path> FolderFromEnvironment(const char* name, const char* below) {
   const char* value = std::getenv(name);
   // Relative paths in these variables are to be ignored.
   if (value == nullptr || value[0] != '/') return std::nullopt;
   return fs::path(value) / below;
 }
+#endif
 
 }  // namespace
 
+#ifdef _WIN32
+fs::path ExecutableDirectory() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (n == 0) {
+      std::error_code ec;
+      return fs::current_path(ec);
+    }
+    if (n < name.size()) return fs::path(name.substr(0, n)).parent_path();
+    name.resize(name.size() * 2);
+  }
+}
+
+// %APPDATA%\VELDRAKE.
+std::optional<fs::path> UserGameDirectory() {
+  std::optional<fs::path> data = FolderFromEnvironment(L"APPDATA");
+  if (!data) return std::nullopt;
+  return (*data / "VELDRAKE").lexically_normal();
+}
+#else
 fs::path ExecutableDirectory() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return fs::current_path(ec);
   return exe.parent_path();
 }
+
+std::optional<fs::path> UserGameDirectory() {
+  std::optional<fs::path> data = FolderFromEnvironment("XDG_DATA_HOME", "");
+  if (!data) data = FolderFromEnvironment("HOME", ".local/share");
+  if (!data) return std::nullopt;
+  return (*data / "veldrake").lexically_normal();
+}
+#endif
 
 std::optional<fs::path> ShippedDataDirectory(const fs::path& bin) {
   if (HoldsGameData(bin)) return std::nullopt;
@@ -70,13 +115,6 @@ std::optional<fs::path> ShippedDataDirectory(const fs::path& bin) {
     if (HoldsGameData(shipped)) return shipped;
   }
   return std::nullopt;
-}
-
-std::optional<fs::path> UserGameDirectory() {
-  std::optional<fs::path> data = FolderFromEnvironment("XDG_DATA_HOME", "");
-  if (!data) data = FolderFromEnvironment("HOME", ".local/share");
-  if (!data) return std::nullopt;
-  return (*data / "veldrake").lexically_normal();
 }
 
 bool SeedGameDirectory(const fs::path& shipped, const fs::path& user, std::string& error) {
@@ -104,7 +142,11 @@ std::optional<fs::path> FindGameDirectory(std::string& error) {
   if (!shipped) return bin;
   std::optional<fs::path> user = UserGameDirectory();
   if (!user) {
+#ifdef _WIN32
+    error = "APPDATA names no folder for the game directory";
+#else
     error = "neither XDG_DATA_HOME nor HOME names a folder for the game directory";
+#endif
     return std::nullopt;
   }
   if (!SeedGameDirectory(*shipped, *user, error)) return std::nullopt;

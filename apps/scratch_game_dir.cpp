@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include "platform/posix_windows.h"
+#else
+#include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -71,7 +75,9 @@ int MakeLockedFolder(const fs::path& temp, fs::path& folder) {
   for (int i = 0; i < kTries; ++i) {
     std::string pattern = (temp / (std::string(kPrefix) + "XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) return -1;
-    folder = pattern;
+    // string() is UTF-8 on Windows, where a path made from a std::string
+    // would read it in the ANSI code page; on POSIX both are the bytes.
+    folder = fs::path(std::u8string(pattern.begin(), pattern.end()));
     const int lock = LockFolder(folder);
     if (lock >= 0) return lock;
     std::error_code ec;

@@ -1,6 +1,10 @@
 // VELDOPEN, VELDRAKE and VELDFINI: each holds all three programs and starts
 // with the one it is named after (VELD_FIRST_PROGRAM), in a window. The
 // command line's forms are in apps/usage/window.txt.
+#ifdef _WIN32
+#include <io.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -53,8 +57,22 @@ struct UsageError {
   std::string reason;
 };
 
+// A Windows program started from its icon or the Start menu has no console
+// (nor any stream in its place), so its answers and complaints are shown in
+// a message box there.
+void Tell(std::FILE* stream, const std::string& text) {
+#ifdef _WIN32
+  if (_get_osfhandle(_fileno(stream)) < 0) {
+    SDL_ShowSimpleMessageBox(stream == stderr ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION,
+                             VELD_FIRST_PROGRAM, text.c_str(), nullptr);
+    return;
+  }
+#endif
+  std::fputs(text.c_str(), stream);
+}
+
 void Say(const std::string& line) {
-  std::fprintf(stderr, "%s: %s\n", VELD_FIRST_PROGRAM, line.c_str());
+  Tell(stderr, std::string(VELD_FIRST_PROGRAM) + ": " + line + "\n");
 }
 
 // A demo that cannot be played or written says so before any window opens.
@@ -261,14 +279,13 @@ std::optional<Options> ReadCommandLine(int argc, char** argv, int& status) {
       return o;
     }
   } catch (const UsageError& e) {
-    Say(e.reason);
-    std::fprintf(stderr, "%s", Usage().c_str());
+    Tell(stderr, std::string(VELD_FIRST_PROGRAM) + ": " + e.reason + "\n" + Usage());
     status = 2;
     return std::nullopt;
   }
   const std::string answer =
       o.mode == Options::Mode::Help ? Usage() : veld::VersionLine(VELD_FIRST_PROGRAM) + "\n";
-  std::fputs(answer.c_str(), stdout);
+  Tell(stdout, answer);
   status = 0;
   return std::nullopt;
 }

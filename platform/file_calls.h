@@ -8,29 +8,35 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/posix_windows.h"
+
 namespace veld {
+
+// A path as the system takes it: UTF-8 bytes on POSIX, UTF-16 on Windows.
+using PathChar = std::filesystem::path::value_type;
 
 class FileCalls {
  public:
   virtual ~FileCalls() = default;
 
-  virtual int Open(const char* path, int flags, mode_t mode);
+  virtual int Open(const PathChar* path, int flags, mode_t mode);
   virtual ssize_t Read(int fd, char* data, size_t size);
   virtual ssize_t Write(int fd, const char* data, size_t size);
   virtual int Sync(int fd);
   virtual int Close(int fd);
-  virtual int Stat(const char* path, struct stat& st);
+  virtual int Stat(const PathChar* path, struct stat& st);
   virtual int FileStat(int fd, struct stat& st);
   virtual int ChangeMode(int fd, mode_t mode);
   virtual int Lock(int fd, int operation);  // flock(2)
-  virtual int Rename(const char* from, const char* to);
-  virtual int Unlink(const char* path);
+  virtual int Rename(const PathChar* from, const PathChar* to);
+  virtual int Unlink(const PathChar* path);
   // The names in a folder, "." and ".." left out; false when it cannot be
   // listed to its end.
-  virtual bool List(const char* folder, std::vector<std::string>& names);
+  virtual bool List(const PathChar* folder, std::vector<std::string>& names);
 };
 
 // The calls in use: the system's own unless a test has put others in place.

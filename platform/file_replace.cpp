@@ -1,9 +1,13 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include "platform/posix_windows.h"
+#else
+#include <sys/file.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <string>

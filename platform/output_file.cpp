@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include "platform/posix_windows.h"
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and runs the tests: once
 # optimised, then again with address and undefined-behaviour sanitizers (the
-# whole games, the soak and the replays included).
+# whole games, the soak and the replays included), and the Windows build
+# under Wine (scripts/test-windows.sh).
 #
 # The window demos and the browser test wait on real clocks most of their
 # time, so the rest runs beside them at a lower priority: the sanitizer
@@ -45,6 +46,8 @@ trap 'kill -- -"$asan_tree" 2>/dev/null || true' EXIT
 nice -n 10 cmake --build --preset release
 release_status=0
 ctest --preset release || release_status=$?
+windows_status=0
+nice -n 10 ./scripts/test-windows.sh build build-windows || windows_status=2
 asan_status=0
 wait "$asan_tree" || asan_status=$?
 if [ "$asan_status" -eq 1 ]; then
@@ -54,4 +57,5 @@ if [ "$asan_status" -eq 1 ]; then
 fi
 cat "$window_log" "$tests_log"
 [ "$release_status" -eq 0 ] || exit "$release_status"
+[ "$windows_status" -eq 0 ] || exit "$windows_status"
 exit "$asan_status"

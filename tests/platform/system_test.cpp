@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -32,7 +34,8 @@ class SystemTest : public ::testing::Test {
 
   std::vector<std::string> Entries() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_.Path())) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(dir_.Path()))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -406,7 +409,8 @@ TEST_F(SystemTest, RenameFailureKeepsWhatWasThere) {
 }
 
 // The file-size limit makes every write to a regular file fail, as a full disk
-// does; the old file must survive it.
+// does; the old file must survive it. Windows has no such limit.
+#ifndef _WIN32
 TEST_F(SystemTest, WriteFailureKeepsTheOldFile) {
   dir_.Put("C.CFG", "13\r\n0\r\n4\r\n0\r\n");
   WriteNumbers("C.CFG", {13, 0, 4, 2});
@@ -423,6 +427,7 @@ TEST_F(SystemTest, WriteFailureKeepsTheOldFile) {
   EXPECT_EQ(dir_.Get("C.CFG"), "13\r\n0\r\n4\r\n0\r\n");
   EXPECT_EQ(Entries(), std::vector<std::string>{"C.CFG"});
 }
+#endif
 
 TEST_F(SystemTest, MissingFolderIsErr61) {
   sys.SetDirectory(dir_ / "GONE");

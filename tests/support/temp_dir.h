@@ -4,6 +4,9 @@
 #pragma once
 
 #include <stdlib.h>
+#ifdef _WIN32
+#include "platform/posix_windows.h"  // mkdtemp
+#endif
 
 #include <cerrno>
 #include <filesystem>
@@ -25,7 +28,8 @@ class TempDir {
     std::string pattern = (root / ("veld-" + std::string(stem) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr)
       throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
-    path_ = pattern;
+    // UTF-8 on Windows (see apps/scratch_game_dir.cpp); the bytes on POSIX.
+    path_ = std::filesystem::path(std::u8string(pattern.begin(), pattern.end()));
   }
   ~TempDir() {
     std::error_code ignored;

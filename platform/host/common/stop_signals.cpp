@@ -10,7 +10,11 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 
+#ifdef _WIN32
+constexpr int kStopSignals[] = {SIGTERM, SIGINT};
+#else
 constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+#endif
 
 // Async-signal-safe: a flag, and for a second signal its default action.
 extern "C" void OnStopSignal(int signal_number) {
@@ -24,6 +28,12 @@ extern "C" void OnStopSignal(int signal_number) {
 
 }  // namespace
 
+#ifdef _WIN32
+// Windows has only signal(2); a console's Ctrl+C arrives as SIGINT.
+StopSignals::StopSignals() {
+  for (int signal_number : kStopSignals) std::signal(signal_number, OnStopSignal);
+}
+#else
 StopSignals::StopSignals() {
   for (int signal_number : kStopSignals) {
     struct sigaction before {};
@@ -35,6 +45,7 @@ StopSignals::StopSignals() {
     sigaction(signal_number, &action, nullptr);
   }
 }
+#endif
 
 StopSignals::~StopSignals() {
   const int signal_number = caught;

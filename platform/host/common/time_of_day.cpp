@@ -10,7 +10,11 @@ int32_t LocalTimeOfDayCentis() {
   auto now = std::chrono::system_clock::now();
   std::time_t t = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &t);
+#else
   localtime_r(&t, &local);
+#endif
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
   int centis = static_cast<int>(millis.count() % 1000 / 10);
   int seconds = std::min(local.tm_sec, 59);

@@ -56,7 +56,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowIdentity& identity, std
   // and on Wayland unless SDL_VIDEO_WAYLAND_WMCLASS is set) or else from the
   // executable's name, which no desktop entry is named after. A class or a
   // name the user set stays; the name must be set before the sound opens.
+#ifndef _WIN32
   setenv("SDL_VIDEO_X11_WMCLASS", identity.app_id, 0);
+#endif
   SDL_SetHint(SDL_HINT_APP_NAME, identity.name);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("cannot open a window: ") + SDL_GetError();

@@ -1,6 +1,8 @@
 #include "platform/host/sdl/sdl_sound.h"
 
+#ifndef _WIN32
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 
@@ -13,6 +15,9 @@ namespace {
 constexpr Uint16 kDeviceSamples = 512;
 constexpr int kTicksPerSecond = SquareVoice::kSampleRate / SquareVoice::kSamplesPerTick;
 
+#ifdef _WIN32
+void QuietAlsa() {}  // no ALSA on Windows
+#else
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 // SDL tries ALSA among its drivers, and ALSA prints every failed probe of a
@@ -27,6 +32,7 @@ void QuietAlsa() {
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(&IgnoreAlsaError);
 }
+#endif
 
 }  // namespace
 
