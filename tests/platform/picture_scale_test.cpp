@@ -34,7 +34,8 @@ struct Weights {
 Weights Covered(int j, int size, int source) {
   const double scale = double(source) / size;
   const double reach = std::min(scale, 1.0) / 2, centre = (j + 0.5) * scale;
-  const double from = centre - reach, to = centre + reach;
+  // Rounding may put an edge a hair past the picture's: no pixel lies there.
+  const double from = std::max(0.0, centre - reach), to = std::min(double(source), centre + reach);
   Weights w{int(std::floor(from)), {}};
   for (int i = w.first; i < to; ++i)
     w.share.push_back((std::min(to, i + 1.0) - std::max(from, double(i))) / (to - from));
