@@ -49,6 +49,26 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
   return false;
 }
 
+// A display server too busy to take a connection at once (its queue of
+// connections full) makes SDL fall back to a driver that shows nothing:
+// where a display is named, it is asked again for a while.
+bool StartVideo(std::string* error) {
+  const bool named = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  constexpr int kTries = 20;
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    if (!ShowsNothing(SDL_GetCurrentVideoDriver())) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!named || attempt == kTries) break;
+    SDL_Delay(250);
+  }
+  *error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowIdentity& identity, std::string* error) {
@@ -60,15 +80,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const WindowIdentity& identity, std
   setenv("SDL_VIDEO_X11_WMCLASS", identity.app_id, 0);
 #endif
   SDL_SetHint(SDL_HINT_APP_NAME, identity.name);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    *error = std::string("cannot open a window: ") + SDL_GetError();
-    return nullptr;
-  }
-  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    *error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
-    return nullptr;
-  }
+  if (!StartVideo(error)) return nullptr;
   std::unique_ptr<SdlDisplay> display(new SdlDisplay(identity));
   if (!display->Create(error)) return nullptr;
   return display;
