@@ -219,7 +219,7 @@ def reference_title(native, folder):
 def start_browser(profile):
     args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
-            "--no-default-browser-check", "--mute-audio", f"--user-data-dir={profile}",
+            "--no-default-browser-check", "--mute-audio", "--autoplay-policy=no-user-gesture-required", f"--user-data-dir={profile}",
             "--remote-debugging-port=0", "--window-size=1400,1000",
             f"--accept-lang={BROWSER_LANGUAGES}", "about:blank"]
     if os.geteuid() == 0:
@@ -439,6 +439,14 @@ def check_withheld_frames(page):
         raise Failure(f"the title did not turn at speed once the frames came again ({again} in 1 s)")
     log(f"no animation frames for 2 s: the title still turned ({stats['frames']} frames), "
         f"and {again} frames in the second after they came again")
+
+
+def check_audio_rests(page, what):
+    """The sound has started, but with nothing to play the audio context is
+    suspended: a worklet rendering silence costs a few per cent of a core."""
+    if not page.wait_for("veldTest.sound.heard && veldTest.sound.state === 'suspended'", 2):
+        state = page.evaluate("[veldTest.sound.heard, veldTest.sound.state]")
+        raise Failure(f"{what}: the audio does not rest (sound heard, audio state: {state})")
 
 
 def cpu_figure(page, cpu, what, seconds, limit):
@@ -715,9 +723,10 @@ def check_start_overlay(page):
     log(f"start overlay: {state[1]!r}; {state[2]!r}")
 
 
-def check_slow_load(page, url):
-    """On a slow network the loading bar counts up, and SPACE pressed while
-    the module loads starts the game once the title runs."""
+def check_slow_load(page, url, site):
+    """On a slow network the loading bar counts up in the bytes sent (the
+    gzip forms), stays through SPACE pressed while the module loads, and
+    that SPACE starts the game once the title runs."""
     page.call("Network.enable")
     page.call("Network.setBypassServiceWorker", bypass=True)
     # Over the network, not from the browser's cache (which may or may not
@@ -729,11 +738,21 @@ def check_slow_load(page, url):
     page.call("Page.navigate", url=url)
     seen = page.wait_for("typeof veldTest !== 'undefined' && !window.veldOld && !veldTest.phase.running && "
                          "document.getElementById('progress').value > 0 && "
+                         "/ of .* KB/.test(document.getElementById('loading-text').textContent) && "
                          "[document.getElementById('progress').value, document.getElementById('progress').max, "
                          "document.getElementById('loading-text').textContent]", 30, poll=0.02)
     if not seen or seen[0] >= seen[1]:
         raise Failure(f"no loading bar counting up while the module loads: {seen}")
+    sent = sum(os.path.getsize(os.path.join(site, n)) for n in ("veld.wasm.gz", "veld.data.gz"))
+    told = int(re.search(r"of (\d+) KB", seen[2]).group(1))
+    if abs(told - sent / 1024) > 1:
+        raise Failure(f"the loading bar tells {told} KB, not the {sent} bytes sent: {seen[2]!r}")
     page.char_key(" ")
+    held = page.evaluate("[veldTest.phase.running, document.getElementById('overlay').className, "
+                         "document.getElementById('loading').hidden]")
+    if not held[0] and ("shown" not in held[1] or held[2]):
+        raise Failure(f"SPACE during the load hid the loading bar (overlay {held[1]!r}, "
+                      f"loading hidden: {held[2]})")
     page.call("Network.emulateNetworkConditions", offline=False, latency=0,
               downloadThroughput=-1, uploadThroughput=-1)
     page.call("Network.setBypassServiceWorker", bypass=False)
@@ -830,6 +849,7 @@ def check_hidden(page, target_id, browser_target, cpu, seconds):
     share = cpu.share(seconds)
     costs = page_costs(page)
     after = page.evaluate(f"[{PICTURE_HASH}, veldTest.text(), veldTest.costs.frames]")
+    check_audio_rests(page, "hidden")
     browser_target.call("Target.closeTarget", targetId=other)
     browser_target.call("Target.activateTarget", targetId=target_id)
     if after[2] != frames:
@@ -1787,11 +1807,13 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     press_until(page, "p", shows("PAUSE!"), "the pause")
     time.sleep(0.5)
     cpu_figure(page, cpu, "paused", 4, 0.15)
+    check_audio_rests(page, "paused")
     press_until(page, "5", shows("PAUSE!", present=False), "the end of the pause")
 
     open_settings(page)
     time.sleep(0.5)
     cpu_figure(page, cpu, "in the settings dialog", 4, 0.15)
+    check_audio_rests(page, "in the settings dialog")
     answer_settings(page, "227")  # paint, hold to move, speed 7
     wanted = [1, 1, 14]
     if not page.wait_for("!veldTest.storage.syncing && FS.readFile('/saved/VELDRAKE.CFG', {encoding: 'utf8'})"
@@ -1834,7 +1856,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_sharp(page, base, cpu, shots)
     check_touch(page)
     check_framing(page, replay_url.rsplit("/", 1)[0] + "/canvas_floor.html", base)
-    check_slow_load(page, base + "/")
+    check_slow_load(page, base + "/", site)
     check_no_deprecation(page)
 
     errors = page.errors()

@@ -33,6 +33,8 @@ export const isRunning = () => running;
 export const isAway = () => away;
 export const hasEnded = () => ended;
 
+// An input while the module loads starts the game once it runs: the
+// overlay, with its loading bar, stays until then.
 export function firstInput() {
   if (started) return;
   started = true;
@@ -45,6 +47,7 @@ export function firstPicture() {
   if (running) return;
   running = true;
   if (away) veld.suspend(true);
+  else if (started) hideOverlay();
   tell('run');
 }
 
@@ -68,6 +71,7 @@ function showOverlay(title, note) {
 
 function hideOverlay() {
   if (ended) return;
+  if (!running) return showOverlay('Starting…', 'The game starts as soon as it has loaded.');
   element('overlay').classList.remove('shown');
 }
 

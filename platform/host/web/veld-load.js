@@ -12,7 +12,11 @@ const LOADED = [
   { name: 'veld.data', type: 'application/octet-stream' },
 ];
 
-let loaded = 0;        // bytes so far
+let loaded = 0;        // bytes so far, as decoded
+// The bytes that cross the network: a compressed answer's length, or the
+// file's own where it comes as it is; null until every answer has one.
+/** @type {Array<number | null>} */
+const sent = LOADED.map(() => null);
 /** @type {ArrayBuffer} */
 let dataPackage = null;
 /** @type {ArrayBuffer[]} */
@@ -22,7 +26,7 @@ let fetched = null;    // what was fetched, until the offline cache has it
 /** @param {any} module  the module's settings (Module), which veld.js reads */
 export function load(module) {
   module.getPreloadedPackage = takeDataPackage;
-  Promise.all(LOADED.map((part) => fetchCounted(part.name))).then((parts) => {
+  Promise.all(LOADED.map((part, i) => fetchCounted(part.name, i))).then((parts) => {
     module.wasmBinary = parts[0];
     dataPackage = parts[1];
     fetched = parts;
@@ -41,15 +45,16 @@ function takeDataPackage() {
   return data;
 }
 
-// The runtime is up.
+// The title runs: the loading bar has done its work.
 export function done() {
   element('loading').hidden = true;
 }
 
-/** @param {string} name @returns {Promise<ArrayBuffer>} */
-function fetchCounted(name) {
+/** @param {string} name @param {number} i @returns {Promise<ArrayBuffer>} */
+function fetchCounted(name, i) {
   return fetch(name).then((response) => {
     if (!response.ok) throw new Error(name + ': ' + response.status);
+    sent[i] = Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
     const reader = response.body.getReader();
     /** @type {Uint8Array[]} */
@@ -85,7 +90,18 @@ function progress(bytes) {
   const bar = /** @type {HTMLProgressElement} */ (element('progress'));
   bar.max = total;
   bar.value = Math.min(loaded, total);
-  say('loading-text', 'Loading ' + Math.round(loaded / 1024) + ' of ' + Math.round(total / 1024) + ' KB');
+  say('loading-text', sentText(bar.value / total));
+}
+
+// The decoded bytes give the share that has come; the page tells it in the
+// bytes sent, which a compressed load has fewer of.
+/** @param {number} share */
+function sentText(share) {
+  if (sent.some((n) => n === null)) return 'Loading…';
+  // An answer without a length (a cached copy) is told as decoded.
+  const total = sent.every((n) => n) ? sent.reduce((sum, n) => sum + n, 0) : Number(LOAD_BYTES);
+  if (!total) return 'Loading ' + Math.round(100 * share) + ' %';
+  return 'Loading ' + Math.round(share * total / 1024) + ' of ' + Math.round(total / 1024) + ' KB';
 }
 
 /** @param {string} what */

@@ -28,7 +28,6 @@ const page = {
   runtimeReady(calls) {
     connect(calls);
     display.moduleReady();
-    loadDone();
     sound.show();
   },
   present: display.present,
@@ -52,6 +51,7 @@ const moduleSettings = {
 function followMoments() {
   lifecycle.on('start', sound.start);
   lifecycle.on('start', display.focus);
+  lifecycle.on('run', loadDone);
   lifecycle.on('run', keepOffline);
   lifecycle.on('run', keys.sendPending);
   lifecycle.on('away', keys.letGoOfAll);

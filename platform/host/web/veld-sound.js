@@ -142,6 +142,7 @@ function noSound(why) {
 export function show() {
   if (hasEnded() || failed) return;
   if (audio && isAway()) say('sound', 'Sound: paused with the game.');
+  else if (audio && !isRunning()) say('sound', 'Sound: on once the game has loaded.');
   else if (audio && (audio.state === 'running' || resting)) say('sound', 'Sound: on.');
   else say('sound', isTouch() ? 'Sound starts with your first tap.' :
                     'Sound starts with your first key press or click.');
