@@ -1747,6 +1747,21 @@ def watch_page(page):
         page.call(domain + ".enable")
 
 
+# The page's layout shifts so far, without those just after an input (the
+# sum Lighthouse takes for a load as short as this one).
+LAYOUT_SHIFT = """new Promise((done) => {
+  new PerformanceObserver((list, observer) => {
+    observer.disconnect();
+    done(list.getEntries().filter((e) => !e.hadRecentInput).reduce((sum, e) => sum + e.value, 0));
+  }).observe({ type: 'layout-shift', buffered: true });
+  setTimeout(() => done(0), 500);
+})"""
+
+
+def layout_shift(page):
+    return page.evaluate(LAYOUT_SHIFT)
+
+
 def first_visit(page, server, base, site):
     """A fresh browser: the bytes the page costs, its policy, its overlay."""
     sent = server.sent[0]
@@ -1758,6 +1773,7 @@ def first_visit(page, server, base, site):
     time.sleep(0.5)
     first = server.sent[0] - sent
     log(f"first visit: {first} bytes sent (before: {BYTES_BEFORE} bytes)")
+    log(f"layout shift of the first load: {layout_shift(page):.3f}")
     check_policy(page, site)
     check_start_overlay(page)
     return first
