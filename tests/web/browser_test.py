@@ -1758,8 +1758,46 @@ LAYOUT_SHIFT = """new Promise((done) => {
 })"""
 
 
+LAYOUT_SHIFT_LIMIT = 0.05
+SLOW_SCREENS = [  # width, height, device pixels per CSS pixel, a phone
+    (412, 823, 2.625, True),
+    (1366, 768, 1, False),
+]
+
+
 def layout_shift(page):
     return page.evaluate(LAYOUT_SHIFT)
+
+
+def check_layout_shift(page, what):
+    shift = layout_shift(page)
+    log(f"layout shift of {what}: {shift:.3f}")
+    if shift >= LAYOUT_SHIFT_LIMIT:
+        raise Failure(f"the page's layout shifted by {shift:.3f} during {what} "
+                      f"(limit {LAYOUT_SHIFT_LIMIT})")
+
+
+def check_slow_layout(page, url):
+    """A phone's and a laptop's first load over a slow network (the page's
+    scripts come long after its first paint): the picture's box and the
+    bar stand where the first paint put them."""
+    page.call("Network.enable")
+    page.call("Network.setBypassServiceWorker", bypass=True)
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
+    page.call("Network.emulateNetworkConditions", offline=False, latency=150,
+              downloadThroughput=400_000, uploadThroughput=100_000)
+    try:
+        for width, height, ratio, mobile in SLOW_SCREENS:
+            page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                      deviceScaleFactor=ratio, mobile=mobile)
+            navigate(page, url)
+            check_layout_shift(page, f"a slow first load at {width} x {height}")
+    finally:
+        page.call("Emulation.clearDeviceMetricsOverride")
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                  downloadThroughput=-1, uploadThroughput=-1)
+        page.call("Network.setBypassServiceWorker", bypass=False)
+        page.call("Network.setCacheDisabled", cacheDisabled=False)
 
 
 def first_visit(page, server, base, site):
@@ -1773,7 +1811,7 @@ def first_visit(page, server, base, site):
     time.sleep(0.5)
     first = server.sent[0] - sent
     log(f"first visit: {first} bytes sent (before: {BYTES_BEFORE} bytes)")
-    log(f"layout shift of the first load: {layout_shift(page):.3f}")
+    check_layout_shift(page, "the first load")
     check_policy(page, site)
     check_start_overlay(page)
     return first
@@ -1873,6 +1911,7 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     check_touch(page)
     check_framing(page, replay_url.rsplit("/", 1)[0] + "/canvas_floor.html", base)
     check_slow_load(page, base + "/", site)
+    check_slow_layout(page, base + "/")
     check_no_deprecation(page)
 
     errors = page.errors()

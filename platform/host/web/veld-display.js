@@ -9,13 +9,9 @@ import { element } from './veld-elements.js';
 import * as GL from './veld-gl.js';
 import { canvasPressed, firstPicture, isRunning } from './veld-lifecycle.js';
 import { veld } from './veld-module.js';
+import { HEIGHT, placePicture, WIDTH } from './veld-size.js';
 import { frameWanted, onFrame, wake } from './veld-waits.js';
 
-const WIDTH = 640;
-const HEIGHT = 400;
-// A whole multiple of the picture is kept when it fills this share of the
-// space; below, the picture fills the space, scaled by area.
-const CRISP_SHARE = 0.9;
 
 /** @type {HTMLCanvasElement} */
 let canvas = null;
@@ -51,9 +47,6 @@ export function setUp() {
   const fullscreen = element('fullscreen');
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
   fullscreen.addEventListener('click', toggleFullscreen);
-  // A small screen has no room for the table of keys open.
-  const small = window.matchMedia && window.matchMedia('(max-width: 700px), (max-height: 500px)').matches;
-  if (small) /** @type {HTMLDetailsElement} */ (element('keys')).open = false;
   onFrame(drawChanged);
 }
 
@@ -95,60 +88,23 @@ function lostGL() {
   layout();
 }
 
-// The picture as large as the space allows. A whole multiple with crisp
-// pixels when it fills nearly all of it; otherwise it fills the space. On
-// the graphics card the canvas then has as many pixels as the screen gives
-// it, each the average of the game pixels its square covers (veld-gl.js),
-// so that only one screen pixel blends at each edge between two game
-// pixels. A 2D canvas comes close: it holds the whole multiple above, drawn
-// with nearest pixels, which the browser smooths down to the screen; that
-// blends only some of those pixels. The 4:3 picture is scaled the same way.
+// The picture as large as the space allows (veld-size.js). A whole
+// multiple has crisp pixels; otherwise, on the graphics card, the canvas
+// has as many pixels as the screen gives it, each the average of the game
+// pixels its square covers (veld-gl.js), so that only one screen pixel
+// blends at each edge between two game pixels. A 2D canvas comes close: it
+// holds the whole multiple above, drawn with nearest pixels, which the
+// browser smooths down to the screen; that blends only some of those
+// pixels. The 4:3 picture is scaled the same way.
 export function layout() {
-  const ratio = window.devicePixelRatio || 1;
-  const stage = element('stage');
-  const full = document.fullscreenElement === stage;
-  const viewW = full ? window.innerWidth : document.documentElement.clientWidth;
-  const viewH = window.innerHeight;
-  const touch = !element('touch').hidden;
-  const landscape = touch && viewW > viewH;
-  stage.classList.toggle('landscape', landscape);
-  const sides = landscape ? touchSides() : 0;
-  let availW = viewW - sides;
-  let availH = viewH - (full ? 0 : element('bar').offsetHeight + 4);
-  if (landscape) availH = viewH - touchBelow();
-  if (touch && !landscape) availH -= element('touch').offsetHeight;
-  const shapeH = aspect43 ? WIDTH * 3 / 4 : HEIGHT;
-  const scale = Math.max(0.1, Math.min(availW / WIDTH, availH / shapeH));
-  const device = scale * ratio;
-  const whole = Math.floor(device);
-  crisp = !aspect43 && whole >= 1 && whole / device >= CRISP_SHARE;
-  const w = crisp ? whole * WIDTH : Math.max(1, Math.floor(WIDTH * device));
-  const h = crisp ? whole * HEIGHT : Math.max(1, Math.floor(shapeH * device));
-  factor = Math.max(1, Math.ceil(Math.max(w / WIDTH, h / HEIGHT)));
+  const box = placePicture(aspect43);
+  crisp = box.crisp;
+  factor = Math.max(1, Math.ceil(Math.max(box.w / WIDTH, box.h / HEIGHT)));
   if (crisp) resize(canvas, WIDTH, HEIGHT);
-  else if (gl) resize(canvas, w, h);
+  else if (gl) resize(canvas, box.w, box.h);
   else resize(canvas, WIDTH * factor, HEIGHT * factor);
   canvas.classList.toggle('smooth', !crisp);
-  canvas.style.width = (w / ratio) + 'px';
-  canvas.style.height = (h / ratio) + 'px';
-  element('page').classList.toggle('beside', !full && viewW - w / ratio - sides >= 340);
   drawPicture();
-}
-
-// Landscape touch: the pad and the commands beside the picture, with the
-// gaps between them, a margin and the screen's notch, take this much of the
-// width.
-function touchSides() {
-  const stage = getComputedStyle(element('stage'));
-  const notch = parseFloat(stage.paddingLeft) + parseFloat(stage.paddingRight);
-  return element('pad').offsetWidth + element('commands').offsetWidth + 2 * 8 + 8 + notch;
-}
-
-// Landscape touch: the picture and its sides fill the screen's height (the
-// bar is below, a scroll away), but for the digits' drawer when open.
-function touchBelow() {
-  const digits = element('digits');
-  return 4 + (digits.hidden ? 0 : digits.offsetHeight + 6);
 }
 
 /** @param {HTMLCanvasElement} c @param {number} w @param {number} h */

@@ -6,6 +6,7 @@ import { layout } from './veld-display.js';
 import { element } from './veld-elements.js';
 import { holdKey, send } from './veld-keys.js';
 import { comeBack, firstInput, isAway } from './veld-lifecycle.js';
+import { touchScreen } from './veld-size.js';
 
 let shown = false;
 
@@ -19,7 +20,7 @@ function keyOf(name) {
 
 export function setUp() {
   const coarse = window.matchMedia ? window.matchMedia('(pointer: coarse)') : null;
-  if ((coarse && coarse.matches) || navigator.maxTouchPoints > 0) show();
+  if (touchScreen()) show();
   if (coarse && coarse.addEventListener)
     coarse.addEventListener('change', () => { if (coarse.matches) show(); });
   document.addEventListener('touchstart', show, { passive: true });
