@@ -15,9 +15,8 @@
 # apt-get install xvfb xdotool imagemagick). Runs a copy of
 # the game directory (GAME_DIR, default build/game) in a temporary folder, so
 # the configuration there is untouched.
-# SECONDS_MEASURED (10) and SETTLE (3) change the timing; DISPLAY_NUMBER
-# picks the virtual display (default: the first free one from 90); SHOT_DIR
-# keeps a picture of each measured state there (needs imagemagick's import).
+# SECONDS_MEASURED (10) and SETTLE (3) change the timing; SHOT_DIR keeps a
+# picture of each measured state there (needs imagemagick's import).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,31 +25,17 @@ settle=${SETTLE:-3}
 states=("$@")
 [ ${#states[@]} -eq 0 ] && states=(title pause settings)
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "needs $tool: apt-get install xvfb xdotool" >&2; exit 1; }
-done
 game=${GAME_DIR:-build/game}
 if [ ! -x "$game/VELDOPEN" ]; then
   echo "build first: cmake --preset release && cmake --build --preset release" >&2
   exit 1
 fi
 
-number=${DISPLAY_NUMBER:-90}
-if [ -z "${DISPLAY_NUMBER:-}" ]; then
-  while [ -e "/tmp/.X${number}-lock" ]; do number=$((number + 1)); done
-fi
-work=$(mktemp -d)
-Xvfb ":$number" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=":$number" LIBGL_ALWAYS_SOFTWARE=1
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# The window tests' virtual display, on a 1920 x 1080 screen; the sound is
+# whatever the machine has, not the tests' dummy driver.
+window_screen=1920x1080
+. tests/window/virtual_display.sh
+unset SDL_AUDIODRIVER
 
 # Clock ticks of user + system time the process has used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
