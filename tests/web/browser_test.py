@@ -1595,6 +1595,7 @@ def check_new_build(page, server, web, site, folder):
     fetches only that file, the build's version and the worker in full, the
     page says a new version is ready, and its button reloads into the new
     build, whose entries replace the old ones."""
+    reload(page, hard=False)  # through the service worker, which the loads before may have passed by
     if not page.wait_for("navigator.serviceWorker.controller && veldTest.offline.newer === ''", 20):
         raise Failure("before a new build: no service worker controls the page, or it tells another build")
     if page.evaluate(CACHED) != cache_entries(site):

@@ -2,13 +2,13 @@
 """Assembles the page a web server needs into one folder (emptied first):
 the given files, each compressible one beside its gzip form (for servers
 that send a pre-compressed file); the page's build constants (veld-build.js)
-and the service worker get the cache version made from the files'
-contents, which the page and the worker tell each other to show that a new
-build is ready; the page the bytes its loading bar counts and the programs'
-languages (from LANGUAGES, a JSON file); the service worker the manifest of
-the files it keeps offline, each with its SHA-256, by which it keeps them
-(every file given but _headers and the worker, the page's modules among
-them, as they are sent: veld-build.js written in).
+and the service worker get the build's version made from the files'
+contents, by which the page tells that a worker of a new build is ready;
+the page the bytes its loading bar counts and the programs' languages (from
+LANGUAGES, a JSON file); the service worker the manifest of the files it
+keeps offline, each with its SHA-256, by which it keeps them (every file
+given but _headers and the worker, the page's modules among them, as they
+are sent: veld-build.js written in).
 
     make_site.py OUT_DIR LANGUAGES FILE...
 """

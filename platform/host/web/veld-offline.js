@@ -15,6 +15,8 @@ const READY = 'A new version is ready — reload';
 const INSTALLED = ['installed', 'activating', 'activated'];
 
 let newer = '';  // the build a reload plays, when it is not this page's
+/** @type {ServiceWorkerRegistration} */
+let followed = null;
 
 const workers = () => ('serviceWorker' in navigator && window.isSecureContext ? navigator.serviceWorker : null);
 
@@ -38,6 +40,8 @@ function told(build) {
 // that waits is newer than the page's.
 /** @param {ServiceWorkerRegistration} registration */
 function follow(registration) {
+  if (registration === followed) return;
+  followed = registration;
   /** @param {ServiceWorker} worker */
   const whenInstalled = (worker) => worker && worker.addEventListener('statechange', () => ask(worker));
   whenInstalled(registration.installing);
