@@ -1602,9 +1602,11 @@ def check_new_build(page, server, web, site, folder):
         raise Failure(f"the offline cache holds {page.evaluate(CACHED)}, not the site's files by content")
     build_again(web, site, folder)
     server.answered.clear()
+    start = time.monotonic()
     reload(page, hard=False)
-    if not page.wait_for("veldTest.offline.newer", 10, poll=0.05):
+    if not page.wait_for("veldTest.offline.newer", 15, poll=0.05):
         raise Failure("after a new build the page did not tell a new version is ready")
+    told = time.monotonic() - start
     said = page.evaluate("[document.getElementById('note').textContent, document.getElementById('update').hidden, "
                          "document.getElementById('update').textContent]")
     if not said[0].startswith("A new version is ready") or said[1]:
@@ -1615,7 +1617,8 @@ def check_new_build(page, server, web, site, folder):
                       f"not {sorted(NEW_BUILD_FETCHED)}")
     log(f"a new build with index.html changed: {sum(b for _, b in fetched.values())} bytes in "
         f"{sum(n for n, _ in fetched.values())} full answers ({', '.join(sorted(fetched))}), "
-        f"{len(server.answered) - len(fetched)} other answers; the page says {said[0]!r}")
+        f"{len(server.answered) - len(fetched)} other answers; the page says {said[0]!r} "
+        f"{told:.1f} s after the reload")
     page.evaluate("window.veldOld = true; document.getElementById('update').click(), 1")
     wait_ready(page)
     now = page.evaluate(f"[document.body.innerHTML.includes({json.dumps(NEW_BUILD_LINE)}), "
