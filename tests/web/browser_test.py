@@ -52,6 +52,7 @@ installed here."""
 import argparse
 import base64
 import functools
+import gzip
 import hashlib
 import http.client
 import http.server
@@ -1559,8 +1560,8 @@ def check_fetched_once(server, site):
         f"{len(server.answered) - len(counts)} other answers")
 
 
-def build_again(web, site, folder):
-    """The site as a new build makes it with one line of index.html changed:
+def build_again(web, site, folder, line):
+    """The site as a new build makes it with a line added to index.html:
     the page's sources, the module's built files, make_site.py."""
     sources = os.path.join(folder, "new-build")
     os.makedirs(sources, exist_ok=True)
@@ -1572,7 +1573,7 @@ def build_again(web, site, folder):
     with open(index, encoding="utf-8") as f:
         text = f.read()
     with open(index, "w", encoding="utf-8") as f:
-        f.write(text.replace("</body>", NEW_BUILD_LINE + "\n</body>"))
+        f.write(text.replace("</body>", line + "\n</body>"))
     subprocess.run([sys.executable, os.path.join(WEB_SOURCE, "make_site.py"), site,
                     os.path.join(web, "languages.json")] + [os.path.join(sources, n) for n in sorted(SITE_FILES)],
                    check=True)
@@ -1590,6 +1591,33 @@ def cache_entries(site):
 CACHED = ("caches.open('veldrake').then(c => c.keys()).then(k => k.map(r => r.url.split('/').pop()).sort())")
 
 
+# The worker's try of a new build, to its end: "activated" or "redundant".
+INSTALL_ENDS = """navigator.serviceWorker.getRegistration().then(r => r.update().then(() => new Promise(done => {
+  const w = r.installing;
+  if (!w) return done('no new worker');
+  w.addEventListener('statechange', () => ['activated', 'redundant'].includes(w.state) && done(w.state));
+})))"""
+
+
+def check_spoiled_build(page, web, site, folder):
+    """A new build whose changed file, index.html, is not the file of its
+    manifest (a copy half sent, a stale one on the way): the worker does not
+    install, and the page keeps the build it has."""
+    build_again(web, site, folder, "<!-- a build not sent whole -->")
+    other = b"<!doctype html><title>not this build</title>"
+    for name, data in (("index.html", other), ("index.html.gz", gzip.compress(other))):
+        with open(os.path.join(site, name), "wb") as f:
+            f.write(data)
+    reload(page, hard=False)
+    ended = page.evaluate(INSTALL_ENDS)
+    time.sleep(0.5)
+    newer = page.evaluate("veldTest.offline.newer")
+    if ended != "redundant" or newer:
+        raise Failure(f"a build with a file not its own: the new worker ended {ended!r}, "
+                      f"the page tells a newer build {newer!r}")
+    log("a build with a file not its own: the new worker did not install, the page kept its build")
+
+
 def check_new_build(page, server, web, site, folder):
     """A new build with one line of index.html changed: the next visit
     fetches only that file, the build's version and the worker in full, the
@@ -1600,17 +1628,18 @@ def check_new_build(page, server, web, site, folder):
         raise Failure("before a new build: no service worker controls the page, or it tells another build")
     if page.evaluate(CACHED) != cache_entries(site):
         raise Failure(f"the offline cache holds {page.evaluate(CACHED)}, not the site's files by content")
-    build_again(web, site, folder)
+    build_again(web, site, folder, NEW_BUILD_LINE)
     server.answered.clear()
     start = time.monotonic()
     reload(page, hard=False)
     if not page.wait_for("veldTest.offline.newer", 15, poll=0.05):
         raise Failure("after a new build the page did not tell a new version is ready")
     told = time.monotonic() - start
+    check_note_seen(page, "A new version is ready — reload", "a new build")
     said = page.evaluate("[document.getElementById('note').textContent, document.getElementById('update').hidden, "
                          "document.getElementById('update').textContent]")
-    if not said[0].startswith("A new version is ready") or said[1]:
-        raise Failure(f"the new build is ready, but the note says {said[0]!r} and the button is hidden: {said[1]}")
+    if said[1]:
+        raise Failure(f"the new build is ready, but its button is hidden ({said[2]!r})")
     fetched = full_answers(server)
     if set(fetched) != NEW_BUILD_FETCHED:
         raise Failure(f"a new build with one file changed fetched {sorted(fetched)} in full, "
@@ -1995,6 +2024,7 @@ def run(page, target_id, browser_target, server, base, web, site, replay_url, re
         raise Failure("the page logged errors:\n  " + "\n  ".join(errors))
     log("the page logged no errors")
     check_new_build(page, server, web, site, folder)
+    check_spoiled_build(page, web, site, folder)
     check_offline(page, server, base + "/")
     check_canvas_floor(page, replay_url.rsplit("/", 1)[0], box, shown, cpu, title_cpu)
     check_replays(page, replay_url)
