@@ -81,6 +81,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     headers_sent = []  # from the site's _headers
     quiet = False
     sent = [0]  # body bytes sent, for the tests
+    answered = []  # (file name or path asked, status, body bytes) of every answer, for the tests
 
     def log_message(self, *args):
         if not self.quiet:
@@ -115,6 +116,7 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
     def send(self, body):
         name = self.file_name()
         if name is None:
+            self.answered.append((self.path, 404, 0))
             self.send_error(404, "Not a file of the page")
             return
         zipped = self.inside(name + ".gz")
@@ -125,10 +127,12 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         # worker then keeps the files offline) is told so and sent nothing.
         tag = '"' + hashlib.sha256(data).hexdigest()[:20] + ('-gz"' if gzip else '"')
         if tag in self.headers.get("If-None-Match", ""):
+            self.answered.append((name, 304, 0))
             self.send_response(304)
             self.send_header("ETag", tag)
             self.end_headers()
             return
+        self.answered.append((name, 200, len(data) if body else 0))
         self.send_response(200)
         self.send_header("ETag", tag)
         self.send_header("Content-Type", TYPES[os.path.splitext(name)[1]])
@@ -192,13 +196,15 @@ class PooledServer(http.server.HTTPServer):
 
 def serve(site, port=0, bind="127.0.0.1", quiet=False, idle=IDLE_SECONDS):
     """Starts serving in a thread; returns the server (server_address[1] is
-    the port, sent[0] the body bytes sent so far)."""
+    the port, sent[0] the body bytes sent so far, answered each answer's
+    file, status and body bytes, in order)."""
     site = os.path.realpath(site)
     handler = type("Handler", (SiteHandler,), {
-        "site": site, "quiet": quiet, "sent": [0], "timeout": idle,
+        "site": site, "quiet": quiet, "sent": [0], "answered": [], "timeout": idle,
         "headers_sent": read_headers(os.path.join(site, HEADERS_FILE))})
     server = PooledServer((bind, port), handler)
     server.sent = handler.sent
+    server.answered = handler.answered
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 

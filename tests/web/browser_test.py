@@ -39,7 +39,11 @@ through the DevTools protocol and checks, in one run:
   checksum show the native build's one-line error;
 - the replays of tests/replays in the browser's WebAssembly, checkpoint by
   checkpoint as the native build recorded them;
-- a reload with the server stopped: the offline copy still plays;
+- the offline copy: a first visit fetches each file once in full; a new
+  build with one line of index.html changed costs only that file, the
+  build's version and the service worker, the page says a new version is
+  ready, and its button reloads into it; a reload with the server stopped
+  still plays;
 - no errors logged by the page.
 
 Exit status 77 (a skip for CTest) only when no browser or compiler can be
@@ -48,6 +52,8 @@ installed here."""
 import argparse
 import base64
 import functools
+import gzip
+import hashlib
 import http.client
 import http.server
 import json
@@ -1517,13 +1523,149 @@ def check_replays(page, url):
 
 # --- Offline ----------------------------------------------------------------
 
+# --- The offline copy and a new build ---------------------------------------
+
+# The line a new build adds to index.html.
+NEW_BUILD_LINE = "<!-- a new build: one line of index.html changed -->"
+# What a visit after that build fetches in full: the changed file, the
+# build's version (veld-build.js) and the service worker (its manifest).
+NEW_BUILD_FETCHED = {"index.html", "veld-build.js", "veld-sw.js"}
+# What the page's build writes its module beside (the CMake build's site).
+BUILT_FILES = {"veld.js": "", "veld.wasm": "", "veld.data": "", "veld-192.png": "icons",
+               "veld-384.png": "icons"}
+
+
+def full_answers(server):
+    """The files the server has answered in full (200), each with how often
+    and the bytes sent."""
+    counts = {}
+    for name, status, size in list(server.answered):
+        if status == 200:
+            times, sent = counts.get(name, (0, 0))
+            counts[name] = (times + 1, sent + size)
+    return counts
+
+
+def check_fetched_once(server, site):
+    """A first visit: the page's load and the offline copy's install ask
+    for every file of the page at most once in full."""
+    counts = full_answers(server)
+    twice = {name: n for name, (n, _) in counts.items() if n > 1}
+    if twice:
+        raise Failure(f"the first visit fetched these more than once in full: {twice}")
+    kept = SITE_FILES - {"_headers", "veld-sw.js"}
+    if not kept <= set(counts):
+        raise Failure(f"the first visit never fetched {sorted(kept - set(counts))}")
+    log(f"first visit: {len(counts)} files answered in full, each once, "
+        f"{len(server.answered) - len(counts)} other answers")
+
+
+def build_again(web, site, folder, line):
+    """The site as a new build makes it with a line added to index.html:
+    the page's sources, the module's built files, make_site.py."""
+    sources = os.path.join(folder, "new-build")
+    os.makedirs(sources, exist_ok=True)
+    for name in SITE_FILES:
+        where = BUILT_FILES.get(name)
+        origin = os.path.join(WEB_SOURCE, name) if where is None else os.path.join(web, where, name)
+        shutil.copyfile(origin, os.path.join(sources, name))
+    index = os.path.join(sources, "index.html")
+    with open(index, encoding="utf-8") as f:
+        text = f.read()
+    with open(index, "w", encoding="utf-8") as f:
+        f.write(text.replace("</body>", line + "\n</body>"))
+    subprocess.run([sys.executable, os.path.join(WEB_SOURCE, "make_site.py"), site,
+                    os.path.join(web, "languages.json")] + [os.path.join(sources, n) for n in sorted(SITE_FILES)],
+                   check=True)
+
+
+def cache_entries(site):
+    """The offline cache's entries for a site: each file by its content."""
+    entries = []
+    for name in sorted(SITE_FILES - {"_headers", "veld-sw.js"}):
+        with open(os.path.join(site, name), "rb") as f:
+            entries.append(name + "?v=" + hashlib.sha256(f.read()).hexdigest())
+    return entries
+
+
+CACHED = ("caches.open('veldrake').then(c => c.keys()).then(k => k.map(r => r.url.split('/').pop()).sort())")
+
+
+# The worker's try of a new build, to its end: "activated" or "redundant".
+INSTALL_ENDS = """navigator.serviceWorker.getRegistration().then(r => r.update().then(() => new Promise(done => {
+  const w = r.installing;
+  if (!w) return done('no new worker');
+  w.addEventListener('statechange', () => ['activated', 'redundant'].includes(w.state) && done(w.state));
+})))"""
+
+
+def check_spoiled_build(page, web, site, folder):
+    """A new build whose changed file, index.html, is not the file of its
+    manifest (a copy half sent, a stale one on the way): the worker does not
+    install, and the page keeps the build it has."""
+    build_again(web, site, folder, "<!-- a build not sent whole -->")
+    other = b"<!doctype html><title>not this build</title>"
+    for name, data in (("index.html", other), ("index.html.gz", gzip.compress(other))):
+        with open(os.path.join(site, name), "wb") as f:
+            f.write(data)
+    reload(page, hard=False)
+    ended = page.evaluate(INSTALL_ENDS)
+    time.sleep(0.5)
+    newer = page.evaluate("veldTest.offline.newer")
+    if ended != "redundant" or newer:
+        raise Failure(f"a build with a file not its own: the new worker ended {ended!r}, "
+                      f"the page tells a newer build {newer!r}")
+    log("a build with a file not its own: the new worker did not install, the page kept its build")
+
+
+def check_new_build(page, server, web, site, folder):
+    """A new build with one line of index.html changed: the next visit
+    fetches only that file, the build's version and the worker in full, the
+    page says a new version is ready, and its button reloads into the new
+    build, whose entries replace the old ones."""
+    reload(page, hard=False)  # through the service worker, which the loads before may have passed by
+    if not page.wait_for("navigator.serviceWorker.controller && veldTest.offline.newer === ''", 20):
+        raise Failure("before a new build: no service worker controls the page, or it tells another build")
+    if page.evaluate(CACHED) != cache_entries(site):
+        raise Failure(f"the offline cache holds {page.evaluate(CACHED)}, not the site's files by content")
+    build_again(web, site, folder, NEW_BUILD_LINE)
+    server.answered.clear()
+    start = time.monotonic()
+    reload(page, hard=False)
+    if not page.wait_for("veldTest.offline.newer", 15, poll=0.05):
+        raise Failure("after a new build the page did not tell a new version is ready")
+    told = time.monotonic() - start
+    check_note_seen(page, "A new version is ready — reload", "a new build")
+    said = page.evaluate("[document.getElementById('note').textContent, document.getElementById('update').hidden, "
+                         "document.getElementById('update').textContent]")
+    if said[1]:
+        raise Failure(f"the new build is ready, but its button is hidden ({said[2]!r})")
+    fetched = full_answers(server)
+    if set(fetched) != NEW_BUILD_FETCHED:
+        raise Failure(f"a new build with one file changed fetched {sorted(fetched)} in full, "
+                      f"not {sorted(NEW_BUILD_FETCHED)}")
+    log(f"a new build with index.html changed: {sum(b for _, b in fetched.values())} bytes in "
+        f"{sum(n for n, _ in fetched.values())} full answers ({', '.join(sorted(fetched))}), "
+        f"{len(server.answered) - len(fetched)} other answers; the page says {said[0]!r} "
+        f"{told:.1f} s after the reload")
+    page.evaluate("window.veldOld = true; document.getElementById('update').click(), 1")
+    wait_ready(page)
+    now = page.evaluate(f"[document.body.innerHTML.includes({json.dumps(NEW_BUILD_LINE)}), "
+                        "veldTest.offline.newer, document.getElementById('update').hidden]")
+    if now != [True, "", True]:
+        raise Failure(f"the button did not reload into the new build (its line there: {now[0]}, "
+                      f"a newer build told: {now[1]!r}, the button hidden: {now[2]})")
+    if not page.wait_for(f"{CACHED}.then(k => k.join() === {json.dumps(','.join(cache_entries(site)))})", 10):
+        raise Failure(f"the offline cache holds {page.evaluate(CACHED)}, not the new build's files")
+    log(f"{said[2]!r} reloaded into the new build; the old build's entries are gone")
+
+
 def check_offline(page, server, url):
     """The service worker has kept the page: a reload with the server
-    stopped still plays, from the cache of this build."""
+    stopped still plays, from the one cache of the page."""
     reload(page, hard=False)
-    if not page.wait_for("navigator.serviceWorker.controller && "
-                         "caches.keys().then(k => k.filter(n => n.startsWith('veldrake-')).length === 1)", 20):
-        raise Failure("no service worker controls the page with one cache of this build")
+    if not page.wait_for("navigator.serviceWorker.controller && caches.keys().then(k => k.join() === 'veldrake')", 20):
+        raise Failure("no service worker controls the page with the one cache of the page")
     server.shutdown()
     server.server_close()
     reload(page, hard=False)
@@ -1803,6 +1945,7 @@ def check_slow_layout(page, url):
 def first_visit(page, server, base, site):
     """A fresh browser: the bytes the page costs, its policy, its overlay."""
     sent = server.sent[0]
+    server.answered.clear()
     navigate(page, base + "/")
     # The service worker keeps the files offline: its fetches are part of
     # the first visit, answered "not modified" from what the page loaded.
@@ -1811,14 +1954,15 @@ def first_visit(page, server, base, site):
     time.sleep(0.5)
     first = server.sent[0] - sent
     log(f"first visit: {first} bytes sent (before: {BYTES_BEFORE} bytes)")
+    check_fetched_once(server, site)
     check_layout_shift(page, "the first load")
     check_policy(page, site)
     check_start_overlay(page)
     return first
 
 
-def run(page, target_id, browser_target, server, base, site, replay_url, reference, native, folder,
-        cpu, shots):
+def run(page, target_id, browser_target, server, base, web, site, replay_url, reference, native,
+        folder, cpu, shots):
     watch_page(page)
     first_visit(page, server, base, site)
     check_trig_tables(page)
@@ -1918,6 +2062,8 @@ def run(page, target_id, browser_target, server, base, site, replay_url, referen
     if errors:
         raise Failure("the page logged errors:\n  " + "\n  ".join(errors))
     log("the page logged no errors")
+    check_new_build(page, server, web, site, folder)
+    check_spoiled_build(page, web, site, folder)
     check_offline(page, server, base + "/")
     check_canvas_floor(page, replay_url.rsplit("/", 1)[0], box, shown, cpu, title_cpu)
     check_replays(page, replay_url)
@@ -1973,6 +2119,8 @@ def test(args):
         try:
             check_site_folder(site)
             reference = reference_title(native, folder)
+            # A copy, which the check of a new build builds again.
+            site = shutil.copytree(site, os.path.join(folder, "site"))
             server = web_server.serve(site, quiet=True, idle=SERVER_IDLE_SECONDS)
             base = f"http://127.0.0.1:{server.server_address[1]}"
             check_serving(base, site)
@@ -1983,8 +2131,8 @@ def test(args):
             browser, port = start_browser(profile)
             page, target_id = open_page(port)
             browser_target = open_browser_target(port)
-            run(page, target_id, browser_target, server, base, site, replay_url, reference, native,
-                folder, Cpu(browser), shots)
+            run(page, target_id, browser_target, server, base, web, site, replay_url, reference,
+                native, folder, Cpu(browser), shots)
         except Failure as failure:
             log(f"FAILED: {failure}")
             return 1

@@ -2,11 +2,13 @@
 """Assembles the page a web server needs into one folder (emptied first):
 the given files, each compressible one beside its gzip form (for servers
 that send a pre-compressed file); the page's build constants (veld-build.js)
-and the service worker get the cache version made from the files'
-contents, so a new build replaces what a browser has cached, the page the
-bytes its loading bar counts and the programs' languages (from LANGUAGES, a
-JSON file), and the service worker the list of the files it keeps offline
-(every file given but _headers, the page's modules among them).
+and the service worker get the build's version made from the files'
+contents, by which the page tells that a worker of a new build is ready;
+the page the bytes its loading bar counts and the programs' languages (from
+LANGUAGES, a JSON file); the service worker the manifest of the files it
+keeps offline, each with its SHA-256, by which it keeps them (every file
+given but _headers and the worker, the page's modules among them, as they
+are sent: veld-build.js written in).
 
     make_site.py OUT_DIR LANGUAGES FILE...
 """
@@ -43,13 +45,18 @@ def version(out, names):
     return digest.hexdigest()[:16]
 
 
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
 def write_worker(out, names, build):
     path = os.path.join(out, WORKER)
     with open(path) as f:
         text = f.read()
-    kept = [n for n in sorted(names) if n not in (WORKER, HEADERS)]
-    files = ", ".join(f"'{n}'" for n in ["./"] + kept)
-    text = text.replace("'@VERSION@'", f"'{build}'").replace("'@FILES@'", files)
+    kept = sorted(n for n in names if n not in (WORKER, HEADERS))
+    manifest = json.dumps({n: sha256(os.path.join(out, n)) for n in kept}, indent=2)
+    text = text.replace("'@VERSION@'", f"'{build}'").replace("'@MANIFEST@'", manifest)
     with open(path, "w") as f:
         f.write(text)
 

@@ -7,7 +7,7 @@
 // says how it went: played to its end with the checksums it found equal,
 // or the line where it diverged (FILE:LINE: ...); "Back to the game"
 // reloads the page.
-import { element, say } from './veld-elements.js';
+import { element, say, showNote } from './veld-elements.js';
 import { letGoOfAll } from './veld-keys.js';
 import { firstInput, isRunning } from './veld-lifecycle.js';
 import { veld } from './veld-module.js';
@@ -21,22 +21,13 @@ let saved = null;   // the last demo saved (for tests)
 /** @type {{message: string, outcome: number}} */
 let result = null;  // how the last playback went
 
-const NOTE_SECONDS = 6;  // a note shows this long over the picture
-let noteTimer = 0;
-
-// A note in the bar, where it stays, and over the picture for a while,
-// where the player looks (a live region: screen readers say it).
+// A note in the bar, where it stays, and over the picture for a while.
 /** @param {string} text @param {boolean} [failed] */
 function note(text, failed) {
-  for (const id of ['demo-note', 'note']) {
-    const e = element(id);
-    e.textContent = text;
-    e.classList.toggle('failed', !!failed);
-  }
-  const shown = element('note');
-  shown.classList.add('shown');
-  clearTimeout(noteTimer);
-  noteTimer = setTimeout(() => shown.classList.remove('shown'), NOTE_SECONDS * 1000);
+  const e = element('demo-note');
+  e.textContent = text;
+  e.classList.toggle('failed', !!failed);
+  showNote(text, failed);
 }
 
 // --- Saving ---------------------------------------------------------------

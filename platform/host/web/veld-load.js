@@ -1,16 +1,11 @@
 // The module's files: the module and its data come with a progress bar;
-// then veld.js starts them (it fetches nothing itself). Once the page runs,
-// the service worker (veld-sw.js) keeps its files offline, in a cache named
-// after the build; the module and the data go into that cache from this
-// load first, so they are not fetched twice.
-import { LOAD_BYTES, VERSION } from './veld-build.js';
+// then veld.js starts them (it fetches nothing itself). The offline copy
+// (veld-offline.js) takes them from the browser's HTTP cache afterwards.
+import { LOAD_BYTES } from './veld-build.js';
 import { element, say } from './veld-elements.js';
 
-// What the loading bar counts, with the types the offline cache keeps them as.
-const LOADED = [
-  { name: 'veld.wasm', type: 'application/wasm' },
-  { name: 'veld.data', type: 'application/octet-stream' },
-];
+// What the loading bar counts.
+const LOADED = ['veld.wasm', 'veld.data'];
 
 let loaded = 0;        // bytes so far, as decoded
 // The bytes that cross the network: a compressed answer's length, or the
@@ -19,17 +14,14 @@ let loaded = 0;        // bytes so far, as decoded
 const sent = LOADED.map(() => null);
 /** @type {ArrayBuffer} */
 let dataPackage = null;
-/** @type {ArrayBuffer[]} */
-let fetched = null;    // what was fetched, until the offline cache has it
 
 // Fetches both, hands them to the module's settings and starts veld.js.
 /** @param {any} module  the module's settings (Module), which veld.js reads */
 export function load(module) {
   module.getPreloadedPackage = takeDataPackage;
-  Promise.all(LOADED.map((part, i) => fetchCounted(part.name, i))).then((parts) => {
+  Promise.all(LOADED.map((name, i) => fetchCounted(name, i))).then((parts) => {
     module.wasmBinary = parts[0];
     dataPackage = parts[1];
-    fetched = parts;
     say('loading-text', 'Starting…');
     const script = document.createElement('script');
     script.src = 'veld.js';
@@ -109,17 +101,4 @@ function failed(what) {
   say('overlay-title', 'The game could not be loaded');
   say('overlay-note', what + '. Reload the page to try again.');
   element('loading').hidden = true;
-}
-
-// The programs run: the service worker keeps the page's files from now on.
-export function keepOffline() {
-  const parts = fetched;
-  fetched = null;
-  if (!('serviceWorker' in navigator) || !window.isSecureContext || !window.caches) return;
-  const register = () => navigator.serviceWorker.register('veld-sw.js');
-  caches.open('veldrake-' + VERSION).then((cache) => Promise.all(LOADED.map((part, i) =>
-    cache.match(part.name).then((kept) => {
-      if (kept || !parts) return null;
-      return cache.put(part.name, new Response(parts[i], { headers: { 'Content-Type': part.type } }));
-    })))).then(register, register).catch(() => {});
 }

@@ -9,8 +9,9 @@ import * as display from './veld-display.js';
 import * as keyboard from './veld-keyboard.js';
 import * as keys from './veld-keys.js';
 import * as lifecycle from './veld-lifecycle.js';
-import { done as loadDone, keepOffline, load } from './veld-load.js';
+import { done as loadDone, load } from './veld-load.js';
 import { connect, veld } from './veld-module.js';
+import * as offline from './veld-offline.js';
 import * as pads from './veld-pads.js';
 import * as sound from './veld-sound.js';
 import * as storage from './veld-storage.js';
@@ -52,7 +53,7 @@ function followMoments() {
   lifecycle.on('start', sound.start);
   lifecycle.on('start', display.focus);
   lifecycle.on('run', loadDone);
-  lifecycle.on('run', keepOffline);
+  lifecycle.on('run', offline.keep);
   lifecycle.on('run', keys.sendPending);
   lifecycle.on('away', keys.letGoOfAll);
   lifecycle.on('away', sound.pause);
@@ -75,6 +76,7 @@ const testHooks = {
   pads: pads.probe,
   storage: storage.probe,
   demo: demos.probe,
+  offline: offline.probe,
 };
 
 function start() {
@@ -89,6 +91,7 @@ function start() {
   display.layout();
   lifecycle.setUp(storage.resetSettings);
   demos.setUp();
+  offline.watch();
   load(moduleSettings);
 }
 
