@@ -51,9 +51,9 @@ export function setUp() {
   const fullscreen = element('fullscreen');
   if (!document.fullscreenEnabled) fullscreen.hidden = true;
   fullscreen.addEventListener('click', toggleFullscreen);
-  // A small screen has no room for the table of keys open.
+  // A small screen has no room for the table of keys or the guide open.
   const small = window.matchMedia && window.matchMedia('(max-width: 700px), (max-height: 500px)').matches;
-  if (small) /** @type {HTMLDetailsElement} */ (element('keys')).open = false;
+  if (small) for (const id of ['keys', 'guide']) /** @type {HTMLDetailsElement} */ (element(id)).open = false;
   onFrame(drawChanged);
 }
 
