@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "game/core/colours.h"
 #include "platform/sjis.h"
 
 namespace veld::guide {
@@ -27,7 +28,6 @@ constexpr Area kCrosshair{310, 189, 330, 209};
 constexpr int kRadarFrameRight = 608;  // the last '#' of the radar frame's top line
 constexpr int kMapFrameLeft = 32;      // its first '#'
 constexpr int kBetweenPanels = 214;    // the black gap between the map and the view
-constexpr int kEnemyColour = 14, kItemColour = 15;
 
 int RowMiddle(int row) { return (row - 1) * kCellHeight + kCellHeight / 2; }
 int ColumnLeft(int column) { return (column - 1) * kCellWidth; }
@@ -65,13 +65,13 @@ Area FindMapMark(const Screen& s, std::string_view mark) {
 
 bool ShowsRadar(const Screen& s) {
   const int page = s.VisiblePage();
-  return s.Pixel(page, kRadar.x0 - 1, kRadar.y0 - 1) == 15 &&
-         s.Pixel(page, kRadar.x1 + 1, kRadar.y1 + 1) == 15 &&
-         s.Pixel(page, kRadarCentre.x, kRadar.y0 - 1) == 15;
+  return s.Pixel(page, kRadar.x0 - 1, kRadar.y0 - 1) == kFrameColour &&
+         s.Pixel(page, kRadar.x1 + 1, kRadar.y1 + 1) == kFrameColour &&
+         s.Pixel(page, kRadarCentre.x, kRadar.y0 - 1) == kFrameColour;
 }
 
-// A creature or an item on the radar is a 5 x 5 square; walls, the cross and
-// the pulse are lines, and shots 3 x 3.
+// A creature (kMarkColour) or an item (kFrameColour) on the radar is a 5 x 5 square; walls, the
+// cross and the pulse are lines, and shots 3 x 3.
 bool SquareAt(const Screen& s, int x, int y, int colour) {
   const int page = s.VisiblePage();
   for (int dy = -2; dy <= 2; ++dy)
@@ -159,7 +159,7 @@ void AddRadarSquares(std::vector<Callout>& out, const Screen& s, Language langua
     Spot square;
   };
   std::vector<Found> found;
-  for (const auto& [number, colour] : {std::pair{12, kEnemyColour}, std::pair{13, kItemColour}})
+  for (const auto& [number, colour] : {std::pair{12, kMarkColour}, std::pair{13, kFrameColour}})
     if (const std::optional<Spot> square = FindRadarSquare(s, colour))
       found.push_back({number, *square});  // none may be near the player at this moment
   std::sort(found.begin(), found.end(),
