@@ -98,7 +98,7 @@ BYTES_BEFORE = 1_646_922
 WEB_SOURCE = os.path.join(ROOT, "platform", "host", "web")
 PAGE_SCRIPTS = {n for n in os.listdir(WEB_SOURCE) if re.fullmatch(r"veld-.+\.js", n)}
 SITE_FILES = {"index.html", "veld.css", "veld.js", "veld.wasm", "veld.data", "veld.webmanifest",
-              "veld-192.png", "veld-384.png", "_headers"} | PAGE_SCRIPTS
+              "veld-192.png", "veld-384.png", "guide-en.png", "guide-ja.png", "_headers"} | PAGE_SCRIPTS
 SERVER_IDLE_SECONDS = 2  # the test's server closes idle connections sooner
 
 
@@ -1048,15 +1048,17 @@ def check_language(page):
             page.evaluate("localStorage.removeItem('veld-lang'), 1")
         reload(page)
         what = f"with the browser's {languages} and {f'{chosen} chosen' if chosen else 'no choice'}"
-        switch = page.evaluate("[document.getElementById('lang').value, localStorage.getItem('veld-lang')]")
-        if switch != [played, chosen]:
+        switch = page.evaluate("[document.getElementById('lang').value, localStorage.getItem('veld-lang'), "
+                               "document.getElementById('guide-picture').getAttribute('src')]")
+        if switch != [played, chosen, f"guide-{played}.png"]:
             raise Failure(f"{what}: the switch shows {switch[0]} and keeps {switch[1]}, "
-                          f"not {played} and {chosen}")
+                          f"not {played} and {chosen}, or the guide shows {switch[2]}")
         page.char_key(" ")
         wait_text(page, PLAY_PANELS[played], 20, f"the key panel in {played} {what}")
     set_browser_languages(page, BROWSER_LANGUAGES)
     page.evaluate("localStorage.removeItem('veld-lang'), 1")
-    log(f"the language: the browser's, then the player's choice, in {len(LANGUAGE_CASES)} cases")
+    log(f"the language: the browser's, then the player's choice, in {len(LANGUAGE_CASES)} cases; "
+        "the guide's picture in it")
 
 
 def check_without_audio(page):
@@ -1195,6 +1197,26 @@ def check_touch_screens(page):
         "44 x 44 or more")
 
 
+GUIDE_PICTURE = "document.getElementById('guide-picture')"
+
+
+def check_guide_folded(page):
+    """On a phone "How to play" is folded like the table of keys, takes the
+    screen's width and no more, and its picture loads once it is opened."""
+    folded = page.evaluate("(() => { const g = document.getElementById('guide'); "
+                           "return g && !g.open && !document.getElementById('keys').open; })()")
+    if not folded:
+        raise Failure("on a phone the guide is missing, or it or the table of keys is open")
+    page.evaluate("document.getElementById('guide').open = true, 1")
+    loaded = page.wait_for(f"{GUIDE_PICTURE}.complete && {GUIDE_PICTURE}.naturalWidth === 896", 10)
+    box = page.evaluate(f"(() => {{ const r = {GUIDE_PICTURE}.getBoundingClientRect(); "
+                        "return [r.left, r.right, innerWidth]; })()")
+    page.evaluate("document.getElementById('guide').open = false, 1")
+    if not loaded or box[0] < 0 or box[1] > box[2]:
+        raise Failure(f"the guide's picture did not load when opened, or lies off the screen {box}")
+    log(f"guide: folded on a phone; opened, its picture loaded and fits the screen {box}")
+
+
 def check_touch(page):
     """A phone: the touch controls are buttons with accessible names and
     data-key attributes; they start the title, answer the settings (digits
@@ -1215,6 +1237,7 @@ def check_touch(page):
                                ".map(b => b.textContent)")
     if mismatched or not page.evaluate("document.querySelectorAll('h1').length === 1"):
         raise Failure(f"buttons whose names lack their text {mismatched}, or not one h1")
+    check_guide_folded(page)
     words = page.evaluate("[document.getElementById('overlay-title').textContent, "
                           "document.getElementById('sound').textContent]")
     if not all("tap" in w.lower() and "click" not in w.lower() for w in words):

@@ -88,6 +88,7 @@ Played Play(const std::string& text, const std::string* changed = nullptr) {
   DemoReader reader(source, AllPrograms());
   DemoPlayer player(reader, "test.dem", machine, &starts);
   Platform platform(player);
+  platform.language = header->language;  // a playback speaks the demo's language
   platform.system.SetDirectory(scratch->Path());
   ShellResult result = RunShell(platform, AllPrograms(), header->program, &player);
   Played played{player.Finish(result), player.Divergence(),

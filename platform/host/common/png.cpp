@@ -17,12 +17,13 @@ struct Rectangle {
   int x, y, width, height;
 };
 
-std::vector<uint8_t> ToRgb(const uint32_t* rgba, Rectangle r) {
+// `stride`: the words of one row of the picture the rectangle lies in.
+std::vector<uint8_t> ToRgb(const uint32_t* rgba, int stride, Rectangle r) {
   std::vector<uint8_t> rgb;
   rgb.reserve(static_cast<size_t>(r.width) * static_cast<size_t>(r.height) * 3);
   for (int y = r.y; y < r.y + r.height; ++y) {
     for (int x = r.x; x < r.x + r.width; ++x) {
-      uint32_t pixel = rgba[y * Screen::kWidth + x];
+      uint32_t pixel = rgba[y * stride + x];
       rgb.push_back(static_cast<uint8_t>(pixel >> 16));
       rgb.push_back(static_cast<uint8_t>(pixel >> 8));
       rgb.push_back(static_cast<uint8_t>(pixel));
@@ -51,22 +52,31 @@ std::string EncodePng(const std::vector<uint8_t>& rgb, Rectangle r) {
   return bytes;
 }
 
+// Written beside the target and renamed over it (output_file.h), so a
+// failure part way never leaves half a picture under the real name.
+bool SaveRectangle(const uint32_t* rgba, int stride, Rectangle r, const std::filesystem::path& path,
+                   std::string* error) {
+  const std::string png = EncodePng(ToRgb(rgba, stride, r), r);
+  std::string why = "the picture cannot be encoded";
+  if (!png.empty() && WriteOutputFile(path, png, why)) return true;
+  if (error) *error = why;
+  return false;
+}
+
 }  // namespace
 
 bool SaveRgbaPng(const uint32_t* rgba, const std::filesystem::path& path, std::string* error) {
   return SaveRgbaPng(rgba, 0, 0, Screen::kWidth, Screen::kHeight, path, error);
 }
 
-// Written beside the target and renamed over it (output_file.h), so a
-// failure part way never leaves half a picture under the real name.
 bool SaveRgbaPng(const uint32_t* rgba, int x, int y, int width, int height,
                  const std::filesystem::path& path, std::string* error) {
-  const Rectangle r{x, y, width, height};
-  const std::string png = EncodePng(ToRgb(rgba, r), r);
-  std::string why = "the picture cannot be encoded";
-  if (!png.empty() && WriteOutputFile(path, png, why)) return true;
-  if (error) *error = why;
-  return false;
+  return SaveRectangle(rgba, Screen::kWidth, {x, y, width, height}, path, error);
+}
+
+bool SavePicturePng(const uint32_t* rgba, int width, int height, const std::filesystem::path& path,
+                    std::string* error) {
+  return SaveRectangle(rgba, width, {0, 0, width, height}, path, error);
 }
 
 bool SaveScreenPng(const Screen& screen, const std::filesystem::path& path, std::string* error) {

@@ -20,6 +20,10 @@ bool SaveRgbaPng(const uint32_t* rgba, const std::filesystem::path& path,
 bool SaveRgbaPng(const uint32_t* rgba, int x, int y, int width, int height,
                  const std::filesystem::path& path, std::string* error = nullptr);
 
+// The same for a whole picture of any size, `width` words a row.
+bool SavePicturePng(const uint32_t* rgba, int width, int height, const std::filesystem::path& path,
+                    std::string* error = nullptr);
+
 // Composes the screen (visible page, palette, text layer) and saves it so.
 bool SaveScreenPng(const Screen& screen, const std::filesystem::path& path,
                    std::string* error = nullptr);

@@ -6,6 +6,7 @@
 import * as costs from './veld-costs.js';
 import * as demos from './veld-demo.js';
 import * as display from './veld-display.js';
+import * as guide from './veld-guide.js';
 import * as keyboard from './veld-keyboard.js';
 import * as keys from './veld-keys.js';
 import * as lifecycle from './veld-lifecycle.js';
@@ -84,6 +85,7 @@ function start() {
   followMoments();
   storage.setUpLanguageSwitch();
   display.setUp();
+  guide.setUp();
   touch.setUp();
   pads.setUp();
   keyboard.setUp();

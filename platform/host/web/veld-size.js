@@ -73,10 +73,10 @@ function touchBelow() {
   return 4 + (digits.hidden ? 0 : digits.offsetHeight + 6);
 }
 
-// A small screen has no room for the table of keys open.
+// A small screen has no room for the table of keys or the guide open.
 function foldForSmallScreens() {
   const small = window.matchMedia && window.matchMedia('(max-width: 700px), (max-height: 500px)').matches;
-  if (small) /** @type {HTMLDetailsElement} */ (element('keys')).open = false;
+  if (small) for (const id of ['keys', 'guide']) /** @type {HTMLDetailsElement} */ (element(id)).open = false;
 }
 
 // The first paint: the controls a touch screen shows, what a small screen
