@@ -1556,6 +1556,14 @@ NEW_BUILD_FETCHED = {"index.html", "veld-build.js", "veld-sw.js"}
 # What the page's build writes its module beside (the CMake build's site).
 BUILT_FILES = {"veld.js": "", "veld.wasm": "", "veld.data": "", "veld-192.png": "icons",
                "veld-384.png": "icons"}
+DOCS_FILES = {"guide-en.png", "guide-ja.png"}  # the screen guide's pictures, in docs/
+
+
+def origin_of(web, name):
+    """Where a build takes a file of the site from."""
+    if name in BUILT_FILES:
+        return os.path.join(web, BUILT_FILES[name], name)
+    return os.path.join(ROOT, "docs" if name in DOCS_FILES else WEB_SOURCE, name)
 
 
 def full_answers(server):
@@ -1589,9 +1597,7 @@ def build_again(web, site, folder, line):
     sources = os.path.join(folder, "new-build")
     os.makedirs(sources, exist_ok=True)
     for name in SITE_FILES:
-        where = BUILT_FILES.get(name)
-        origin = os.path.join(WEB_SOURCE, name) if where is None else os.path.join(web, where, name)
-        shutil.copyfile(origin, os.path.join(sources, name))
+        shutil.copyfile(origin_of(web, name), os.path.join(sources, name))
     index = os.path.join(sources, "index.html")
     with open(index, encoding="utf-8") as f:
         text = f.read()

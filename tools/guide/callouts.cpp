@@ -107,7 +107,7 @@ constexpr std::array<Words, 14> kWords{{
     {{"Sight: you", "can fire"}, {"照準:撃てる", "時に出る"}},
     {{"Weapon in", "hand"}, {"使用中の武器", nullptr}},
     {{"Command", "keys"}, {"コマンド", nullptr}},
-    {{"Health", "item: +50"}, {"体力", "回復は+50"}},
+    {{"Health:", "0 to 100"}, {"体力", "回復は+50"}},
     {{"Radar: kept", "all game"}, {"レーダー", "(以後ずっと)"}},
     {{"Centre: you,", "facing up"}, {"中心が自分", "(上が前方)"}},
     {{"Yellow:", "creature"}, {"黄:敵", nullptr}},
