@@ -42,7 +42,7 @@ outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 for f in games/VELDOPEN games/VELDRAKE games/VELDFINI games/veld-run \
     share/man/man6/VELDOPEN.6.gz share/man/man6/veld-run.6.gz \
-    share/doc/veldrake/copyright share/doc/veldrake/changelog.gz; do
+    share/doc/veldrake/copyright share/doc/veldrake/changelog.gz share/doc/veldrake/docs/guide-ja.png; do
   [ -f "$root/usr/$f" ] || fail "/usr/$f not in the package"
 done
 for size in 32 48 64 128 256; do

@@ -17,7 +17,8 @@ fail() { echo "installed copy: $*" >&2; exit 1; }
 for f in bin/VELDOPEN bin/VELDRAKE bin/VELDFINI bin/veld-run share/veldrake/VELDRAKE.DAT \
     share/veldrake/VELDRAKE.BGM share/veldrake/VELDRAKE.CFG \
     share/icons/hicolor/48x48/apps/veldrake.png share/icons/hicolor/128x128/apps/veldrake.png \
-    share/man/man6/VELDOPEN.6.gz share/man/man6/veld-run.6.gz share/doc/veldrake/LICENSE; do
+    share/man/man6/VELDOPEN.6.gz share/man/man6/veld-run.6.gz share/doc/veldrake/LICENSE \
+    share/doc/veldrake/docs/guide-en.png; do
   [ -f "$prefix/$f" ] || fail "$f not installed"
 done
 check_shipped_data "$build" "$prefix/share/veldrake"
