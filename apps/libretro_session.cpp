@@ -5,7 +5,6 @@
 #include "apps/demo_session.h"
 #include "apps/programs.h"
 #include "apps/scratch_game_dir.h"
-#include "data/config.h"
 #include "platform/errors.h"
 #include "platform/system.h"
 
@@ -15,22 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kStateName[] = "save state";
-
-// A state's playback starts from the settings its run started from; the run
-// then changes them as it did.
-bool WriteStartingConfig(const fs::path& game_dir, const DemoHeader& header, std::string& error) {
-  System system(nullptr);
-  system.SetDirectory(game_dir);
-  const auto& c = header.config;
-  try {
-    WriteConfig(system, Config{static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
-                               static_cast<int16_t>(c[2]), static_cast<int16_t>(c[3])});
-    return true;
-  } catch (const FatalError& e) {
-    error = "cannot write the save state's settings: " + ErrorReport(e);
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -56,7 +39,14 @@ std::unique_ptr<CoreSession> CoreSession::Live(const fs::path& game_dir, std::st
 std::unique_ptr<CoreSession> CoreSession::Resumed(const fs::path& game_dir, std::string state,
                                                   std::string& error) {
   std::optional<DemoHeader> header = CheckDemo(state, kStateName, error);
-  if (!header || !WriteStartingConfig(game_dir, *header, error)) return nullptr;
+  if (!header) return nullptr;
+  // A state's playback starts from the settings its run started from; the
+  // run then changes them as it did.
+  std::string cause;
+  if (!WriteStartingSettings(game_dir, *header, cause)) {
+    error = "cannot write the save state's settings: " + cause;
+    return nullptr;
+  }
   std::unique_ptr<CoreSession> s(new CoreSession);
   s->state_ = std::move(state);
   s->state_source_ = std::make_unique<DemoTextSource>(s->state_);

@@ -94,7 +94,9 @@ bool CopyDataFiles(const fs::path& from, const fs::path& to, std::error_code& ec
   return !ec;
 }
 
-bool WriteSettings(const fs::path& folder, const DemoHeader& header) {
+}  // namespace
+
+bool WriteStartingSettings(const fs::path& folder, const DemoHeader& header, std::string& error) {
   System system(nullptr);
   system.SetDirectory(folder);
   const auto& c = header.config;
@@ -102,12 +104,11 @@ bool WriteSettings(const fs::path& folder, const DemoHeader& header) {
     WriteConfig(system, Config{static_cast<int16_t>(c[0]), static_cast<int16_t>(c[1]),
                                static_cast<int16_t>(c[2]), static_cast<int16_t>(c[3])});
     return true;
-  } catch (const FatalError&) {
+  } catch (const FatalError& e) {
+    error = ErrorReport(e);
     return false;
   }
 }
-
-}  // namespace
 
 std::unique_ptr<ScratchGameDir> ScratchGameDir::Make(const fs::path& game_dir,
                                                      const DemoHeader& header, std::string& error) {
@@ -126,8 +127,9 @@ std::unique_ptr<ScratchGameDir> ScratchGameDir::Make(const fs::path& game_dir,
     error = "cannot copy the game's files for the playback: " + ec.message();
     return nullptr;
   }
-  if (!WriteSettings(folder, header)) {
-    error = "cannot write the playback's settings in " + folder.string();
+  std::string cause;
+  if (!WriteStartingSettings(folder, header, cause)) {
+    error = "cannot write the playback's settings in " + folder.string() + ": " + cause;
     return nullptr;
   }
   return scratch;

@@ -18,6 +18,11 @@
 
 namespace veld {
 
+// Writes VELDRAKE.CFG in `folder` with the settings the demo's run started
+// from; false, with the cause in `error`, where it cannot.
+bool WriteStartingSettings(const std::filesystem::path& folder, const DemoHeader& header,
+                           std::string& error);
+
 class ScratchGameDir {
  public:
   static std::unique_ptr<ScratchGameDir> Make(const std::filesystem::path& game_dir,
