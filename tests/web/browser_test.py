@@ -51,6 +51,7 @@ installed here."""
 
 import argparse
 import base64
+import contextlib
 import functools
 import gzip
 import hashlib
@@ -729,40 +730,49 @@ def check_start_overlay(page):
     log(f"start overlay: {state[1]!r}; {state[2]!r}")
 
 
+@contextlib.contextmanager
+def slow_network(page, latency, down, up):
+    """A slow network for what the block loads, all of it from the server:
+    past the service worker and the browser's cache (which may or may not
+    hold the module from the loads before)."""
+    page.call("Network.enable")
+    page.call("Network.setBypassServiceWorker", bypass=True)
+    page.call("Network.setCacheDisabled", cacheDisabled=True)
+    page.call("Network.emulateNetworkConditions", offline=False, latency=latency,
+              downloadThroughput=down, uploadThroughput=up)
+    try:
+        yield
+    finally:
+        page.call("Network.emulateNetworkConditions", offline=False, latency=0,
+                  downloadThroughput=-1, uploadThroughput=-1)
+        page.call("Network.setBypassServiceWorker", bypass=False)
+        page.call("Network.setCacheDisabled", cacheDisabled=False)
+
+
 def check_slow_load(page, url, site):
     """On a slow network the loading bar counts up in the bytes sent (the
     gzip forms), stays through SPACE pressed while the module loads, and
     that SPACE starts the game once the title runs."""
-    page.call("Network.enable")
-    page.call("Network.setBypassServiceWorker", bypass=True)
-    # Over the network, not from the browser's cache (which may or may not
-    # hold the module from the loads before).
-    page.call("Network.setCacheDisabled", cacheDisabled=True)
-    page.call("Network.emulateNetworkConditions", offline=False, latency=20,
-              downloadThroughput=300_000, uploadThroughput=300_000)
-    page.evaluate("window.veldOld = true")
-    page.call("Page.navigate", url=url)
-    seen = page.wait_for("typeof veldTest !== 'undefined' && !window.veldOld && !veldTest.phase.running && "
-                         "document.getElementById('progress').value > 0 && "
-                         "/ of .* KB/.test(document.getElementById('loading-text').textContent) && "
-                         "[document.getElementById('progress').value, document.getElementById('progress').max, "
-                         "document.getElementById('loading-text').textContent]", 30, poll=0.02)
-    if not seen or seen[0] >= seen[1]:
-        raise Failure(f"no loading bar counting up while the module loads: {seen}")
-    sent = sum(os.path.getsize(os.path.join(site, n)) for n in ("veld.wasm.gz", "veld.data.gz"))
-    told = int(re.search(r"of (\d+) KB", seen[2]).group(1))
-    if abs(told - sent / 1024) > 1:
-        raise Failure(f"the loading bar tells {told} KB, not the {sent} bytes sent: {seen[2]!r}")
-    page.char_key(" ")
-    held = page.evaluate("[veldTest.phase.running, document.getElementById('overlay').className, "
-                         "document.getElementById('loading').hidden]")
-    if not held[0] and ("shown" not in held[1] or held[2]):
-        raise Failure(f"SPACE during the load hid the loading bar (overlay {held[1]!r}, "
-                      f"loading hidden: {held[2]})")
-    page.call("Network.emulateNetworkConditions", offline=False, latency=0,
-              downloadThroughput=-1, uploadThroughput=-1)
-    page.call("Network.setBypassServiceWorker", bypass=False)
-    page.call("Network.setCacheDisabled", cacheDisabled=False)
+    with slow_network(page, latency=20, down=300_000, up=300_000):
+        page.evaluate("window.veldOld = true")
+        page.call("Page.navigate", url=url)
+        seen = page.wait_for("typeof veldTest !== 'undefined' && !window.veldOld && !veldTest.phase.running && "
+                             "document.getElementById('progress').value > 0 && "
+                             "/ of .* KB/.test(document.getElementById('loading-text').textContent) && "
+                             "[document.getElementById('progress').value, document.getElementById('progress').max, "
+                             "document.getElementById('loading-text').textContent]", 30, poll=0.02)
+        if not seen or seen[0] >= seen[1]:
+            raise Failure(f"no loading bar counting up while the module loads: {seen}")
+        sent = sum(os.path.getsize(os.path.join(site, n)) for n in ("veld.wasm.gz", "veld.data.gz"))
+        told = int(re.search(r"of (\d+) KB", seen[2]).group(1))
+        if abs(told - sent / 1024) > 1:
+            raise Failure(f"the loading bar tells {told} KB, not the {sent} bytes sent: {seen[2]!r}")
+        page.char_key(" ")
+        held = page.evaluate("[veldTest.phase.running, document.getElementById('overlay').className, "
+                             "document.getElementById('loading').hidden]")
+        if not held[0] and ("shown" not in held[1] or held[2]):
+            raise Failure(f"SPACE during the load hid the loading bar (overlay {held[1]!r}, "
+                          f"loading hidden: {held[2]})")
     if not page.wait_for(shows(FLOOR_ONE), 30, poll=0.05):
         raise Failure("SPACE pressed while the page loaded did not start the game")
     log(f"loading bar: {seen[2]!r} ({seen[0]} of {seen[1]} bytes); SPACE pressed meanwhile "
@@ -1952,23 +1962,15 @@ def check_slow_layout(page, url):
     """A phone's and a laptop's first load over a slow network (the page's
     scripts come long after its first paint): the picture's box and the
     bar stand where the first paint put them."""
-    page.call("Network.enable")
-    page.call("Network.setBypassServiceWorker", bypass=True)
-    page.call("Network.setCacheDisabled", cacheDisabled=True)
-    page.call("Network.emulateNetworkConditions", offline=False, latency=150,
-              downloadThroughput=400_000, uploadThroughput=100_000)
-    try:
-        for width, height, ratio, mobile in SLOW_SCREENS:
-            page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                      deviceScaleFactor=ratio, mobile=mobile)
-            navigate(page, url)
-            check_layout_shift(page, f"a slow first load at {width} x {height}")
-    finally:
-        page.call("Emulation.clearDeviceMetricsOverride")
-        page.call("Network.emulateNetworkConditions", offline=False, latency=0,
-                  downloadThroughput=-1, uploadThroughput=-1)
-        page.call("Network.setBypassServiceWorker", bypass=False)
-        page.call("Network.setCacheDisabled", cacheDisabled=False)
+    with slow_network(page, latency=150, down=400_000, up=100_000):
+        try:
+            for width, height, ratio, mobile in SLOW_SCREENS:
+                page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=mobile)
+                navigate(page, url)
+                check_layout_shift(page, f"a slow first load at {width} x {height}")
+        finally:
+            page.call("Emulation.clearDeviceMetricsOverride")
 
 
 def first_visit(page, server, base, site):
