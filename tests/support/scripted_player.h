@@ -7,10 +7,10 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <queue>
 #include <string>
 
 #include "game/core/game.h"
+#include "game/maze/maze_route.h"
 #include "platform/platform.h"
 
 namespace veld::test {
@@ -39,28 +39,12 @@ class ScriptedPlayer {
 
   // The first step of a shortest way from the cell to the goal cell.
   static std::optional<Dir> FirstStep(const Game& g, int cx, int cy) {
-    std::array<int, 49> first{};
-    first.fill(-1);
-    std::queue<int> todo;
-    const int start = cy * 7 + cx;
-    first[start] = 4;
-    todo.push(start);
-    while (!todo.empty()) {
-      const int c = todo.front();
-      todo.pop();
-      const int x = c % 7, y = c / 7;
-      if (x == g.ExitCellX && y == g.ExitCellY) {
-        return first[c] == 4 ? std::nullopt : std::optional<Dir>(kDirs[first[c]]);
-      }
-      for (int k = 0; k < 4; ++k) {
-        const int nx = x + kDirs[k].dx, ny = y + kDirs[k].dy;
-        if (nx < 0 || ny < 0 || nx > 6 || ny > 6 || !Open(g, x, y, kDirs[k])) continue;
-        const int n = ny * 7 + nx;
-        if (first[n] != -1) continue;
-        first[n] = first[c] == 4 ? k : first[c];
-        todo.push(n);
-      }
-    }
+    const CellXY here{static_cast<int16_t>(cx), static_cast<int16_t>(cy)};
+    const std::optional<CellXY> next =
+        FirstStepOfWay(g.MazeGrid, here, CellXY{g.ExitCellX, g.ExitCellY});
+    if (!next) return std::nullopt;
+    for (const Dir& d : kDirs)
+      if (cx + d.dx == next->X && cy + d.dy == next->Y) return d;
     return std::nullopt;
   }
 

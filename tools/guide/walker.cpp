@@ -1,53 +1,21 @@
 #include "tools/guide/walker.h"
 
 #include <cmath>
-#include <deque>
 #include <numbers>
 #include <optional>
-#include <vector>
 
 #include "game/actors/actor_tables.h"
 #include "game/maze/maze_geometry.h"
+#include "game/maze/maze_route.h"
 
 namespace veld::guide {
 namespace {
 
-struct Cell {
-  int x, y;
-  bool operator==(const Cell&) const = default;
-};
+using Cell = CellXY;
 
 struct Goal {
   double x, y;  // where to walk, in units
 };
-
-bool Passage(const Game& g, Cell c, int dx, int dy) {
-  return g.MazeGrid(MazeModel::GridOf(c.x) + dx, MazeModel::GridOf(c.y) + dy) == 0;
-}
-
-// The first cell of the shortest way from `from` to `to` that does not pass
-// through `avoid` (the goal, which would end the floor); nothing if none.
-std::optional<Cell> FirstStep(const Game& g, Cell from, Cell to, Cell avoid) {
-  constexpr int kDirections[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
-  std::optional<Cell> came_from[kCellsPerSide][kCellsPerSide];
-  came_from[from.x][from.y] = from;
-  std::deque<Cell> queue{from};
-  while (!queue.empty() && !(queue.front() == to)) {
-    const Cell c = queue.front();
-    queue.pop_front();
-    for (const auto& [dx, dy] : kDirections) {
-      const Cell n{c.x + dx, c.y + dy};
-      if (!IsCell(n.x) || !IsCell(n.y) || !Passage(g, c, dx, dy)) continue;
-      if (came_from[n.x][n.y] || (n == avoid && !(n == to))) continue;
-      came_from[n.x][n.y] = c;
-      queue.push_back(n);
-    }
-  }
-  if (!came_from[to.x][to.y] || to == from) return std::nullopt;
-  Cell c = to;
-  while (!(*came_from[c.x][c.y] == from)) c = *came_from[c.x][c.y];
-  return c;
-}
 
 std::optional<Goal> ItemLying(const Game& g, int code) {
   for (int i = 1; i <= kItemSlots; ++i)
@@ -70,8 +38,9 @@ std::string KeyTowards(const Game& g, Goal to) {
 
 std::string Walker::NextKey(const Game& g, uint64_t now) {
   if (g.Floor < 1) return "";
-  const Cell me{CellOf(g.PlayerX), CellOf(g.PlayerY)}, exit{g.ExitCellX, g.ExitCellY};
-  const Goal goal{static_cast<double>(CellCentre(exit.x)), static_cast<double>(CellCentre(exit.y))};
+  const Cell me{static_cast<int16_t>(CellOf(g.PlayerX)), static_cast<int16_t>(CellOf(g.PlayerY))};
+  const Cell exit{g.ExitCellX, g.ExitCellY};
+  const Goal goal{static_cast<double>(CellCentre(exit.X)), static_cast<double>(CellCentre(exit.Y))};
   std::optional<Goal> target = g.HasMap ? std::nullopt : ItemLying(g, item::kMap);
   if (!target && !g.HasRadar) target = ItemLying(g, item::kRadar);
   if (!target && g.Floor < last_floor_) target = goal;
@@ -80,12 +49,13 @@ std::string Walker::NextKey(const Game& g, uint64_t now) {
     if (now > found_at_ + linger_ || me == exit) return "";
     target = goal;
   }
-  const Cell cell{CellOf(static_cast<int>(target->x)), CellOf(static_cast<int>(target->y))};
+  const Cell cell{static_cast<int16_t>(CellOf(static_cast<int>(target->x))),
+                  static_cast<int16_t>(CellOf(static_cast<int>(target->y)))};
   if (cell == me) return KeyTowards(g, *target);
-  const std::optional<Cell> next = FirstStep(g, me, cell, exit);
+  const std::optional<Cell> next = FirstStepOfWay(g.MazeGrid, me, cell, exit);
   if (!next) return "";
   return KeyTowards(
-      g, {static_cast<double>(CellCentre(next->x)), static_cast<double>(CellCentre(next->y))});
+      g, {static_cast<double>(CellCentre(next->X)), static_cast<double>(CellCentre(next->Y))});
 }
 
 }  // namespace veld::guide
