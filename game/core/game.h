@@ -155,7 +155,8 @@ class Game : public Program {
   int RandomBelow(int n);
 
   // --- The first-person view (game/view/view.cpp) --------------------------
-  void UpdateViewVertices();  // flat walls, from PlayerX, PlayerY, PlayerHeading
+  void UpdateViewVertices();            // flat walls, from PlayerX, PlayerY, PlayerHeading
+  void LevelViewVertices(int16_t top);  // the same with every wall top at `top`
   // The viewer's offset inside its cell turned by the exact heading, and the
   // lattice heading k it is subtracted from (every lattice routine uses both).
   struct CellOffset {

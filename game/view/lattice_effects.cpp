@@ -14,15 +14,7 @@ void Game::WaveVertices() {
     s.WaveStarted = true;
     s.WavePhase = 0;
   }
-  const CellOffset o = ViewerOffset();
-  const int16_t top = Rounded(60.0f + 10.0f * SinTable[Rounded(s.WavePhase)]);
-  const auto& lattice = RotatedLattice[o.k];
-  for (int n = 0; n < kViewVertices; ++n) {
-    ViewVertices.X[n] = I16(lattice[n].rx - o.ox);
-    ViewVertices.Y[n] = I16(lattice[n].ry - o.oy);
-    ViewVertices.Top[n] = top;
-    ViewVertices.Bottom[n] = 0;
-  }
+  LevelViewVertices(Rounded(60.0f + 10.0f * SinTable[Rounded(s.WavePhase)]));
   AdvancePhase(s.WavePhase, 10);
 }
 

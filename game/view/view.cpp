@@ -97,13 +97,15 @@ Game::CellOffset Game::ViewerOffset() const {
   return {Rounded(fx * c - fy * s), Rounded(fx * s + fy * c), PlayerHeading / kLatticeTurn};
 }
 
-void Game::UpdateViewVertices() {
+void Game::UpdateViewVertices() { LevelViewVertices(kWallTop); }
+
+void Game::LevelViewVertices(int16_t top) {
   const CellOffset o = ViewerOffset();
   const auto& lattice = RotatedLattice[o.k];
   for (int n = 0; n < kViewVertices; ++n) {
     ViewVertices.X[n] = I16(lattice[n].rx - o.ox);
     ViewVertices.Y[n] = I16(lattice[n].ry - o.oy);
-    ViewVertices.Top[n] = kWallTop;
+    ViewVertices.Top[n] = top;
     ViewVertices.Bottom[n] = 0;
   }
 }
